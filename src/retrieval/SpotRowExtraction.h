@@ -1,0 +1,29 @@
+// Picking the spot rows of one date out of the lines of the spot database's HTML page. Plain
+// text work on row markers and cell separators, no HTML parsing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view EvenRowMarker = "<tr id=\"evenrow\"><td align=left>&nbsp;";
+inline constexpr std::string_view OddRowMarker = "<tr id=\"oddrow\"><td align=left>&nbsp;";
+inline constexpr std::string_view LeftCellSeparator = "&nbsp;</td><td align=left>&nbsp";
+inline constexpr std::string_view RightCellSeparator = "&nbsp;</td><td align=right>&nbsp";
+/// Characters that close the last cell and the row: "&nbsp;</td></tr>".
+inline constexpr std::size_t RowEndLength = 16;
+
+/// The date text the filter compares with: "YYYY-MM-DD" with leading zeros.
+[[nodiscard]] std::string DateText(int year, int month, int day);
+
+/// Reduces a row line to its spot row: drops the first markerLength bytes, removes every
+/// cell separator (case-insensitive, left to right, non-overlapping), then drops the last
+/// 16 bytes when at least 16 remain.
+[[nodiscard]] std::string TransformRowLine(std::string_view line, std::size_t markerLength);
+
+/// The spot rows of the given date, in page order. Each line is tested for the even-row
+/// marker, then (as the first test left it) for the odd-row marker; a row is kept when the
+/// date text occurs anywhere in it.
+[[nodiscard]] std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
+                                                       std::string_view dateText);

@@ -1,0 +1,15 @@
+// Raised when a text that must hold an integer does not: a spot's SNR or power field, a
+// locator digit, a distance or bearing field of an analysis line.
+#pragma once
+
+#include "text/VindroskError.h"
+
+#include <string_view>
+
+class ConversionError : public VindroskError {
+public:
+    /// @param[in] offendingText the text that failed to convert; the message is that text in
+    ///   double quotation marks followed by " is an invalid integer".
+    explicit ConversionError(std::string_view offendingText)
+        : VindroskError("\"" + std::string(offendingText) + "\" is an invalid integer") {}
+};
