@@ -1,0 +1,1 @@
+target_sources(vindrosk_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HttpGetPage.cpp)

@@ -1,0 +1,1 @@
+vindrosk_add_test(http_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/HttpGetPageTest.cpp)
