@@ -1,0 +1,91 @@
+#include "geo/GreatCircle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 6.283185307179586;
+constexpr double HalfPi = Pi / 2;
+/// Degrees to radians (π/180).
+constexpr double RadiansPerDegree = 0.017453292519943295;
+
+bool inRange(double value, double bound) {
+    // Written so that NaN fails too.
+    return value >= -bound && value <= bound;
+}
+
+} // namespace
+
+double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2, bool kilometres) {
+    if (!inRange(lat1, 90.0) || !inRange(lon1, 180.0) || !inRange(lat2, 90.0)
+        || !inRange(lon2, 180.0))
+        return -1.0;
+
+    const double a = lat1 * RadiansPerDegree;
+    const double b = lon1 * RadiansPerDegree;
+    const double c = lat2 * RadiansPerDegree;
+    const double d = lon2 * RadiansPerDegree;
+
+    double s = std::cos(b - d) * (std::cos(c) * std::cos(a)) + std::sin(c) * std::sin(a);
+    // Rounding can push s a step beyond ±1 for identical or antipodal points.
+    s = std::clamp(s, -1.0, 1.0);
+
+    double sigma;
+    if (s == 1.0)
+        sigma = 0.0;
+    else if (s == -1.0)
+        sigma = Pi;
+    else
+        sigma = std::atan2(std::sqrt((1.0 - s) * (1.0 + s)), s);
+
+    const double distanceKm = EarthRadiusKm * sigma;
+    return kilometres ? distanceKm : distanceKm * MilesPerKm;
+}
+
+double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
+    if (lat1 == lat2 && lon1 == lon2)
+        return -1.0;
+
+    const double a = lat1 * RadiansPerDegree;
+    const double b = lon1 * RadiansPerDegree;
+    const double c = lat2 * RadiansPerDegree;
+    const double d = lon2 * RadiansPerDegree;
+
+    double s = std::cos(c) * (std::cos(a) * std::cos(b - d)) + std::sin(c) * std::sin(a);
+    s = std::clamp(s, -1.0, 1.0);
+
+    // Angular distance δ = arccos s, by the arctangent.
+    double delta;
+    if (s == 0.0) {
+        delta = HalfPi; // Prevent division by zero: a quarter circle apart.
+    } else {
+        delta = std::atan(std::fabs(std::sqrt(1.0 - s * s) / s));
+        if (s < 0.0)
+            delta = Pi - delta;
+    }
+
+    const double y = std::cos(a) * (std::cos(c) * std::sin(d - b));
+    const double x = std::sin(c) - std::cos(delta) * std::sin(a);
+
+    double theta;
+    if (x == 0.0) {
+        // Prevent division by zero: due east or west in the sense of the great circle.
+        if (y > 0.0)
+            theta = HalfPi;
+        else if (y < 0.0)
+            theta = 3.0 * HalfPi;
+        else
+            theta = 0.0;
+    } else {
+        theta = std::atan(std::fabs(y / x));
+        if (x < 0.0)
+            theta = Pi - theta;
+        if (y < 0.0)
+            theta = -theta;
+        if (theta < 0.0)
+            theta = theta + TwoPi;
+    }
+    return theta / Pi * 180.0;
+}
