@@ -1,1 +1,269 @@
-// placeholder
+// libcurl resolves the host, connects within the time limit and sets up TLS (connect-only
+// mode); the request is written and the response read here, and HttpResponseParser makes
+// sense of the bytes. Doing the HTTP part ourselves gives the exact failure messages the
+// user sees and behaviour that does not change with the libcurl version.
+#include "retrieval/HttpGetPage.h"
+
+#include "retrieval/HttpResponseParser.h"
+#include "retrieval/NetworkError.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <vector>
+
+namespace {
+
+constexpr long ConnectTimeoutMs = 3000;
+// Large reads keep a 50 MB page from costing thousands of small appends.
+constexpr std::size_t ReadBlockBytes = 256 * 1024;
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+/// One part of a parsed address; nothing when the address lacks it.
+std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr)
+        return std::nullopt;
+    std::string result(text);
+    curl_free(text);
+    return result;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isSchemeCharacter(char c, bool first) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (first)
+        return letter;
+    return letter || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+/// Where the address is to go, taken apart.
+struct Target {
+    std::string host; // as written, an IPv6 address in brackets
+    std::string port; // the address's port or the scheme's default
+    std::string hostPort; // host:port, for messages
+    std::string hostHeader;
+    std::string requestTarget; // path and query
+};
+
+/// Checks and takes apart the address; on failure sets errorText and returns nothing. Bad
+/// input is refused, never mended, so a fetch goes nowhere but where the address says.
+std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::string& errorText) {
+    if (address.empty()) {
+        errorText = "Invalid address: the server address is empty";
+        return std::nullopt;
+    }
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            errorText = "Invalid address: it contains a blank or a control character";
+            return std::nullopt;
+        }
+    }
+    std::size_t schemeEnd = 0;
+    while (schemeEnd < address.size() && isSchemeCharacter(address[schemeEnd], schemeEnd == 0))
+        ++schemeEnd;
+    if (schemeEnd == 0 || schemeEnd >= address.size() || address[schemeEnd] != ':') {
+        errorText = "Invalid address: \"" + address + "\" does not begin with \"http://\"";
+        return std::nullopt;
+    }
+    const std::string scheme = address.substr(0, schemeEnd);
+    const bool https = equalsIgnoringCase(scheme, "https");
+    if (!https && !equalsIgnoringCase(scheme, "http")) {
+        errorText = "Invalid protocol : \"" + scheme + "\"";
+        return std::nullopt;
+    }
+    if (address.compare(schemeEnd, 3, "://") != 0) {
+        errorText = "Invalid address: \"" + address + "\" lacks \"//\" after the scheme";
+        return std::nullopt;
+    }
+    // The path is sent as written: no dot segments removed, nothing encoded.
+    const CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_PATH_AS_IS);
+    if (parsed != CURLUE_OK) {
+        errorText = std::string("Invalid address: ") + curl_url_strerror(parsed);
+        return std::nullopt;
+    }
+    Target target;
+    target.host = urlPart(url, CURLUPART_HOST).value_or("");
+    if (target.host.empty()) {
+        errorText = "Invalid address: no host name";
+        return std::nullopt;
+    }
+    if (urlPart(url, CURLUPART_USER) || urlPart(url, CURLUPART_PASSWORD)) {
+        errorText = "Invalid address: a user name or password in the address is not supported";
+        return std::nullopt;
+    }
+    const std::string defaultPort = https ? "443" : "80";
+    target.port = urlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or(defaultPort);
+    target.hostPort = target.host + ":" + target.port;
+    target.hostHeader = target.port == defaultPort ? target.host : target.hostPort;
+    target.requestTarget = urlPart(url, CURLUPART_PATH).value_or("/");
+    if (target.requestTarget.empty())
+        target.requestTarget = "/";
+    if (const std::optional<std::string> query = urlPart(url, CURLUPART_QUERY))
+        target.requestTarget += "?" + *query;
+    return target;
+}
+
+/// Turns a failed connect into the error the user sees.
+[[noreturn]] void throwConnectFailure(CURLcode code, const Target& target, const char* detail) {
+    const std::string reason = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        throw NetworkError("Host name resolution for \"" + target.host + "\" failed.");
+    case CURLE_COULDNT_CONNECT:
+        throw NetworkError("Connect to " + target.hostPort + " failed.");
+    case CURLE_OPERATION_TIMEDOUT:
+        throw NetworkError("Connection to " + target.hostPort + " timed out.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CLIENTCERT:
+        throw NetworkError("Secure connection to " + target.hostPort + " failed: " + reason);
+    default:
+        throw NetworkError("Connection to " + target.hostPort + " failed: " + reason);
+    }
+}
+
+/// Blocks until the socket is ready; no time limit, as reading waits as long as it takes.
+bool waitForSocket(curl_socket_t socket, short events) {
+    pollfd fd{socket, events, 0};
+    for (;;) {
+        const int ready = poll(&fd, 1, -1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+bool sendRequest(CURL* curl, curl_socket_t socket, const std::string& request) {
+    std::size_t done = 0;
+    while (done < request.size()) {
+        std::size_t sent = 0;
+        const CURLcode code
+            = curl_easy_send(curl, request.data() + done, request.size() - done, &sent);
+        if (code == CURLE_AGAIN) {
+            if (!waitForSocket(socket, POLLOUT))
+                return false;
+            continue;
+        }
+        if (code != CURLE_OK)
+            return false;
+        done += sent;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText) {
+    errorText.clear();
+    pageBuffer.clear();
+
+    const UrlHandle url(curl_url(), &curl_url_cleanup);
+    if (!url) {
+        errorText = "Out of memory";
+        return false;
+    }
+    const std::optional<Target> target = parseAddress(address, url.get(), errorText);
+    if (!target)
+        return false;
+
+    // Declared after url: the easy handle refers to it and must go first.
+    const CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl)
+        throw NetworkError("The HTTP client could not be created.");
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl.get(), CURLOPT_CURLU, url.get());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    // Proxy environment variables are ignored: the fetch goes where the address says.
+    curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
+    // Offers only HTTP/1.1 in the TLS handshake, since that is what we speak.
+    curl_easy_setopt(curl.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+
+    const CURLcode connected = curl_easy_perform(curl.get());
+    if (connected != CURLE_OK)
+        throwConnectFailure(connected, *target, detail);
+
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
+        || socket == CURL_SOCKET_BAD) {
+        errorText = "Error reading data from socket";
+        return false;
+    }
+
+    const std::string request = "GET " + target->requestTarget + " HTTP/1.1\r\n" + "Host: "
+        + target->hostHeader + "\r\n" + "User-Agent: Mozilla/5.0\r\n" + "Connection: close\r\n\r\n";
+    if (!sendRequest(curl.get(), socket, request)) {
+        errorText = "Error writing data to socket";
+        return false;
+    }
+
+    HttpResponseParser parser;
+    std::vector<char> block(ReadBlockBytes);
+    HttpResponseParser::State state = HttpResponseParser::State::Reading;
+    while (state == HttpResponseParser::State::Reading) {
+        std::size_t received = 0;
+        const CURLcode code = curl_easy_recv(curl.get(), block.data(), block.size(), &received);
+        if (code == CURLE_AGAIN) {
+            if (!waitForSocket(socket, POLLIN)) {
+                errorText = "Error reading data from socket";
+                return false;
+            }
+            continue;
+        }
+        if (code != CURLE_OK) {
+            errorText = "Error reading data from socket";
+            return false;
+        }
+        state = received == 0 ? parser.finish()
+                              : parser.feed(std::string_view(block.data(), received));
+    }
+    if (state == HttpResponseParser::State::Failed) {
+        errorText = parser.errorText();
+        return false;
+    }
+    pageBuffer = parser.takeBody();
+    return true;
+}
+
+HttpLibrary::HttpLibrary() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        throw NetworkError("The HTTP library could not be initialised.");
+}
+
+HttpLibrary::~HttpLibrary() {
+    curl_global_cleanup();
+}

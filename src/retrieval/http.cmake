@@ -1,1 +1,2 @@
-target_sources(vindrosk_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HttpGetPage.cpp)
+target_sources(vindrosk_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HttpGetPage.cpp
+                                     ${CMAKE_CURRENT_LIST_DIR}/HttpResponseParser.cpp)

@@ -1,0 +1,368 @@
+#include "retrieval/HttpResponseParser.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Reserving the whole announced Content-Length up front saves re-allocations for large
+// pages, but a hostile length must not make us allocate gigabytes before any byte arrives.
+constexpr std::uint64_t MaxReserveBytes = 64 * 1024 * 1024;
+// How much of a malformed line a message quotes.
+constexpr std::size_t MaxQuotedLength = 64;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiUpper(x) == asciiUpper(y);
+           });
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            result.push_back(line.substr(start, i - start));
+    }
+    return result;
+}
+
+/// A run of decimal digits as a value; nothing when empty, not all digits or beyond 64 bits.
+std::optional<std::uint64_t> decimalValue(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    result.append(text.substr(0, MaxQuotedLength));
+    if (text.size() > MaxQuotedLength)
+        result.append("...");
+    result.append("\"");
+    return result;
+}
+
+} // namespace
+
+HttpResponseParser::State HttpResponseParser::fail(std::string message) {
+    error = std::move(message);
+    bodyBytes.clear();
+    bodyBytes.shrink_to_fit();
+    currentLine.clear();
+    currentState = State::Failed;
+    step = Step::Finished;
+    return currentState;
+}
+
+HttpResponseParser::LineResult HttpResponseParser::takeLine(std::string_view& input,
+                                                            bool& sawLineEnd) {
+    const std::size_t lineEnd = input.find('\n');
+    const std::size_t taken = lineEnd == std::string_view::npos ? input.size() : lineEnd + 1;
+    if (currentLine.size() + taken > MaxLineLength + 2)
+        return LineResult::TooLong;
+    currentLine.append(input.substr(0, taken));
+    input.remove_prefix(taken);
+    sawLineEnd = lineEnd != std::string_view::npos;
+    if (!sawLineEnd)
+        return LineResult::Incomplete;
+    currentLine.pop_back(); // the LF
+    if (!currentLine.empty() && currentLine.back() == '\r')
+        currentLine.pop_back();
+    return LineResult::Complete;
+}
+
+HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
+    if (currentState != State::Reading)
+        return currentState;
+    if (!input.empty())
+        anyByteSeen = true;
+
+    while (!input.empty() && currentState == State::Reading) {
+        switch (step) {
+        case Step::StatusLine:
+        case Step::HeaderLine:
+        case Step::TrailerLine:
+        case Step::ChunkLine: {
+            const std::size_t before = input.size();
+            bool sawLineEnd = false;
+            const LineResult result = takeLine(input, sawLineEnd);
+            if (step != Step::ChunkLine) {
+                headBytes += before - input.size();
+                if (headBytes > MaxHeadLength || result == LineResult::TooLong) {
+                    return fail(step == Step::TrailerLine ? "Response trailers too long"
+                                                          : "Response head too long");
+                }
+            } else if (result == LineResult::TooLong) {
+                return fail("Chunk line end missing");
+            }
+            if (result == LineResult::Incomplete)
+                return currentState;
+            const std::string line = std::move(currentLine);
+            currentLine.clear();
+            bool ok = true;
+            if (step == Step::StatusLine)
+                ok = handleStatusLine(line);
+            else if (step == Step::HeaderLine)
+                ok = handleHeaderLine(line);
+            else if (step == Step::ChunkLine)
+                ok = handleChunkLine(line);
+            else if (line.empty()) {
+                step = Step::Finished;
+                currentState = State::Done;
+            }
+            if (!ok)
+                return currentState;
+            break;
+        }
+        case Step::FixedBody:
+        case Step::ChunkData: {
+            const auto taken = static_cast<std::size_t>(
+                std::min<std::uint64_t>(remaining, static_cast<std::uint64_t>(input.size())));
+            bodyBytes.append(input.substr(0, taken));
+            input.remove_prefix(taken);
+            remaining -= taken;
+            if (remaining == 0) {
+                if (step == Step::FixedBody) {
+                    step = Step::Finished;
+                    currentState = State::Done;
+                } else {
+                    step = Step::ChunkDataEnd;
+                }
+            }
+            break;
+        }
+        case Step::ChunkDataEnd: {
+            // The chunk data must be followed by its line end, CR LF (a lone LF is
+            // tolerated); currentLine holds a CR already seen.
+            const char c = input.front();
+            input.remove_prefix(1);
+            if (c == '\n') {
+                currentLine.clear();
+                step = Step::ChunkLine;
+            } else if (c == '\r' && currentLine.empty()) {
+                currentLine = "\r";
+            } else {
+                return fail("Chunk line end missing");
+            }
+            break;
+        }
+        case Step::CloseBody:
+            bodyBytes.append(input);
+            input = {};
+            break;
+        case Step::Finished:
+            input = {};
+            break;
+        }
+    }
+    return currentState;
+}
+
+HttpResponseParser::State HttpResponseParser::finish() {
+    if (currentState != State::Reading)
+        return currentState;
+    switch (step) {
+    case Step::StatusLine:
+        if (!anyByteSeen)
+            return fail("The server closed the connection without sending a response");
+        if (!currentLine.empty()) {
+            // A status line without its line end still tells what kind of answer it was.
+            const std::string line = std::move(currentLine);
+            currentLine.clear();
+            if (!handleStatusLine(line))
+                return currentState;
+        }
+        return fail("Response head cut short");
+    case Step::HeaderLine:
+        return fail("Response head cut short");
+    case Step::FixedBody:
+        return fail("Response body cut short: got " + std::to_string(contentLength - remaining)
+                    + " of " + std::to_string(contentLength) + " bytes");
+    case Step::CloseBody:
+    case Step::TrailerLine:
+        // The body is complete; trailers carry nothing we keep.
+        step = Step::Finished;
+        currentState = State::Done;
+        return currentState;
+    case Step::ChunkLine:
+        if (!currentLine.empty())
+            return fail("Chunk line end missing");
+        [[fallthrough]];
+    case Step::ChunkData:
+    case Step::ChunkDataEnd:
+        return fail("Response body cut short: the connection closed before the last chunk");
+    case Step::Finished:
+        break;
+    }
+    return currentState;
+}
+
+bool HttpResponseParser::handleStatusLine(std::string_view line) {
+    const std::vector<std::string_view> parts = words(line);
+    std::string protocol(parts.empty() ? std::string_view{} : parts[0]);
+    std::transform(protocol.begin(), protocol.end(), protocol.begin(), asciiUpper);
+    if (!protocol.starts_with("HTTP/")) {
+        fail("Invalid protocol version in response: \"" + protocol + "\"");
+        return false;
+    }
+    const std::string_view codeWord = parts.size() > 1 ? parts[1] : std::string_view{};
+    const std::optional<std::uint64_t> code = decimalValue(codeWord);
+    if (!code || *code > static_cast<std::uint64_t>(INT_MAX)) {
+        fail("Invalid response status code: " + std::string(codeWord));
+        return false;
+    }
+    const int value = static_cast<int>(*code);
+    if (value >= 100 && value < 200 && value != 101) {
+        // An interim answer (100 Continue, 103 Early Hints); the final one follows.
+        interim = true;
+        step = Step::HeaderLine;
+        return true;
+    }
+    status = value;
+    if (value != 200) {
+        fail("Unexpected response status code: " + std::to_string(value));
+        return false;
+    }
+    interim = false;
+    step = Step::HeaderLine;
+    return true;
+}
+
+bool HttpResponseParser::handleHeaderLine(std::string_view line) {
+    if (line.empty()) {
+        if (interim) {
+            interim = false;
+            step = Step::StatusLine;
+            return true;
+        }
+        return startBody();
+    }
+    if (interim || isBlank(line.front()))
+        return true; // interim headers and folded continuation lines carry nothing we use
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return true;
+    const std::string_view name = trimmed(line.substr(0, colon));
+    const std::string_view value = trimmed(line.substr(colon + 1));
+
+    if (equalsIgnoringCase(name, "Content-Length")) {
+        const std::optional<std::uint64_t> length = decimalValue(value);
+        if (!length || (haveContentLength && *length != contentLength)) {
+            fail("Invalid Content-Length in response: " + quoted(value));
+            return false;
+        }
+        haveContentLength = true;
+        contentLength = *length;
+    } else if (equalsIgnoringCase(name, "Transfer-Encoding")) {
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view coding = trimmed(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+            if (coding.empty())
+                continue;
+            if (!equalsIgnoringCase(coding, "chunked")) {
+                // We ask for no compression, so a coding we cannot undo is a broken answer.
+                fail("Unsupported transfer coding in response: " + quoted(coding));
+                return false;
+            }
+            chunked = true;
+        }
+    }
+    return true;
+}
+
+bool HttpResponseParser::startBody() {
+    if (chunked) {
+        // A chunked body ignores any Content-Length.
+        step = Step::ChunkLine;
+    } else if (haveContentLength) {
+        if (contentLength == 0) {
+            step = Step::Finished;
+            currentState = State::Done;
+            return true;
+        }
+        remaining = contentLength;
+        bodyBytes.reserve(static_cast<std::size_t>(std::min(contentLength, MaxReserveBytes)));
+        step = Step::FixedBody;
+    } else {
+        step = Step::CloseBody;
+    }
+    return true;
+}
+
+bool HttpResponseParser::handleChunkLine(std::string_view line) {
+    std::size_t i = 0;
+    std::uint64_t size = 0;
+    bool beyond64Bits = false;
+    while (i < line.size() && hexDigitValue(line[i]) >= 0) {
+        const auto digit = static_cast<std::uint64_t>(hexDigitValue(line[i]));
+        if (size > (UINT64_MAX >> 4))
+            beyond64Bits = true;
+        else
+            size = (size << 4) | digit;
+        ++i;
+    }
+    const std::string_view rest = trimmed(line.substr(i));
+    if (i == 0 || (!rest.empty() && rest.front() != ';')) {
+        fail("Invalid chunk size in response: " + quoted(line));
+        return false;
+    }
+    if (beyond64Bits)
+        size = UINT64_MAX;
+    if (size > MaxChunkSize) {
+        fail("Chunk too big: Got " + std::to_string(size)
+             + ", maximum allowed size: " + std::to_string(MaxChunkSize));
+        return false;
+    }
+    if (size == 0) {
+        step = Step::TrailerLine;
+        return true;
+    }
+    remaining = size;
+    step = Step::ChunkData;
+    return true;
+}

@@ -1,0 +1,92 @@
+// Reads an HTTP/1.1 response from the bytes of a connection, in whatever pieces they arrive.
+// It does no I/O of its own: the fetch feeds it what the socket delivered and tells it when
+// the connection has ended, so the whole of it can be driven from a byte buffer alone (unit
+// tests, fuzzing).
+//
+// It understands the status line, header lines, interim 1xx responses (skipped), bodies
+// delimited by Content-Length, chunked bodies (chunk extensions and trailers are read and
+// dropped) and bodies that run to the end of the connection. Only a final status 200 is a
+// success; every other status ends the parse as soon as its status line is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class HttpResponseParser {
+public:
+    enum class State {
+        Reading, ///< more bytes are wanted
+        Done, ///< a complete status 200 response has been read; body() holds its body
+        Failed ///< the response is unusable; errorText() says why
+    };
+
+    /// Largest chunk a chunked body may announce, in bytes (1 GiB). A larger size fails with
+    /// "Chunk too big: Got N, maximum allowed size: 1073741824"; N is the announced size in
+    /// decimal, or 18446744073709551615 (the largest 64-bit value) when it does not fit in
+    /// 64 bits.
+    static constexpr std::uint64_t MaxChunkSize = std::uint64_t{1} << 30;
+    /// Longest status line, header line or chunk line accepted, in bytes, and the most header
+    /// bytes one response head may have. They keep a hostile server from making the head grow
+    /// without end.
+    static constexpr std::size_t MaxLineLength = 64 * 1024;
+    static constexpr std::size_t MaxHeadLength = 1024 * 1024;
+
+    /// Takes the next bytes of the connection. Bytes after the end of a complete response
+    /// are ignored.
+    /// @param[in] bytes what the connection delivered, may be empty.
+    /// @return the state after these bytes.
+    State feed(std::string_view bytes);
+
+    /// Tells the parser that the connection has ended (the peer closed it). A body that runs
+    /// to the end of the connection is complete now; anything else still unfinished fails.
+    /// @return the final state, never Reading.
+    State finish();
+
+    [[nodiscard]] State state() const { return currentState; }
+    /// The final status code, or 0 while no final status line has been read.
+    [[nodiscard]] int statusCode() const { return status; }
+    /// The message of a failure; empty unless state() is Failed.
+    [[nodiscard]] const std::string& errorText() const { return error; }
+    /// The de-chunked body read so far.
+    [[nodiscard]] const std::string& body() const { return bodyBytes; }
+    /// Moves the body out (for the caller's page buffer).
+    [[nodiscard]] std::string takeBody() { return std::move(bodyBytes); }
+
+private:
+    enum class Step {
+        StatusLine,
+        HeaderLine,
+        FixedBody,
+        CloseBody,
+        ChunkLine,
+        ChunkData,
+        ChunkDataEnd,
+        TrailerLine,
+        Finished
+    };
+    enum class LineResult { Complete, Incomplete, TooLong };
+
+    State fail(std::string message);
+    /// Takes one line (LF or CR LF ended) from the input into currentLine.
+    LineResult takeLine(std::string_view& input, bool& sawLineEnd);
+    bool handleStatusLine(std::string_view line);
+    bool handleHeaderLine(std::string_view line);
+    bool startBody();
+    bool handleChunkLine(std::string_view line);
+
+    State currentState = State::Reading;
+    Step step = Step::StatusLine;
+    std::string error;
+    std::string bodyBytes;
+    std::string currentLine; // bytes of a line not yet ended
+    std::size_t headBytes = 0;
+    int status = 0;
+    bool interim = false; // reading the head of a 1xx answer
+    bool chunked = false;
+    bool haveContentLength = false;
+    std::uint64_t contentLength = 0;
+    std::uint64_t remaining = 0; // bytes left of the fixed body or the current chunk
+    bool anyByteSeen = false;
+};
