@@ -1,1 +1,102 @@
-// placeholder
+#include "retrieval/PageLines.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr std::string_view Utf16BeBom = "\xFE\xFF";
+/// U+FFFD, written for an unpaired surrogate or a lone last byte.
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+void appendUtf8(std::string& out, std::uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+/// UTF-16 (after its byte-order mark) to UTF-8.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unitAt = [&](std::size_t i) -> std::uint32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (first << 8 | second) : (second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t u = 0; u < units; ++u) {
+        const std::uint32_t unit = unitAt(2 * u);
+        if (unit >= 0xD800 && unit <= 0xDBFF && u + 1 < units) {
+            const std::uint32_t low = unitAt(2 * (u + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++u;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            out += ReplacementCharacter;
+        else
+            appendUtf8(out, unit);
+    }
+    if (bytes.size() % 2 != 0)
+        out += ReplacementCharacter;
+    return out;
+}
+
+/// The first occurrence of c at or after from, or end.
+const char* findByte(const char* from, const char* end, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    const char* const end = text.data() + text.size();
+    const char* lineStart = text.data();
+    // The next CR and the next LF are each searched again only once passed, so every byte is
+    // looked at a bounded number of times even when the text has only one kind of line end.
+    const char* nextCr = findByte(lineStart, end, '\r');
+    const char* nextLf = findByte(lineStart, end, '\n');
+    while (lineStart != end) {
+        if (nextCr < lineStart)
+            nextCr = findByte(lineStart, end, '\r');
+        if (nextLf < lineStart)
+            nextLf = findByte(lineStart, end, '\n');
+        const char* lineEnd = nextCr < nextLf ? nextCr : nextLf;
+        lines.emplace_back(lineStart, lineEnd);
+        if (lineEnd == end)
+            break;
+        lineStart = lineEnd + 1;
+        if (*lineEnd == '\r' && lineStart != end && *lineStart == '\n')
+            ++lineStart; // CR LF is one line end
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> SplitPageLines(std::string_view body) {
+    if (body.starts_with(Utf8Bom))
+        return splitLines(body.substr(Utf8Bom.size()));
+    if (body.starts_with(Utf16LeBom))
+        return splitLines(utf16ToUtf8(body.substr(Utf16LeBom.size()), false));
+    if (body.starts_with(Utf16BeBom))
+        return splitLines(utf16ToUtf8(body.substr(Utf16BeBom.size()), true));
+    return splitLines(body);
+}

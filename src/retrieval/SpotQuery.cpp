@@ -1,1 +1,69 @@
-// placeholder
+#include "retrieval/SpotQuery.h"
+
+namespace {
+
+/// Band values of the query, by band list position.
+constexpr std::array<std::string_view, 15> BandValues
+    = {"all", "LF", "MF", "160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6", "4"};
+static_assert(BandValues.size() == BandItems.size());
+
+/// The unreserved characters of a URI (letters, digits, "-", ".", "_", "~").
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+        || c == '.' || c == '_' || c == '~';
+}
+
+std::string percentEncode(std::string_view text, bool keepSlash) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c) || (keepSlash && c == '/')) {
+            encoded += ch;
+        } else {
+            encoded += '%';
+            encoded += hexDigits[c >> 4];
+            encoded += hexDigits[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+std::string BandValue(int position) {
+    if (position < 0 || position >= static_cast<int>(BandValues.size()))
+        return {};
+    return std::string(BandValues[position]);
+}
+
+std::string LimitValue(int position) {
+    // The limit items show the limit values themselves.
+    if (position < 0 || position >= static_cast<int>(LimitItems.size()))
+        return {};
+    return std::string(LimitItems[position]);
+}
+
+std::string EncodeSender(std::string_view sender) {
+    return percentEncode(sender, true);
+}
+
+std::string EncodeReporter(std::string_view reporter) {
+    return percentEncode(reporter, false);
+}
+
+std::string BuildQueryAddress(std::string_view baseAddress, int bandPosition, int limitPosition,
+                              std::string_view sender, std::string_view reporter) {
+    std::string address(baseAddress);
+    address += "/olddb?mode=html&band=";
+    address += BandValue(bandPosition);
+    address += "&limit=";
+    address += LimitValue(limitPosition);
+    address += "&findcall=";
+    address += EncodeSender(sender);
+    address += "&findreporter=";
+    address += EncodeReporter(reporter);
+    address += "&sort=date";
+    return address;
+}
