@@ -1,1 +1,179 @@
-// placeholder
+#include "retrieval/SpotRowExtraction.h"
+
+#include "support/SpotPage.h"
+
+#include "retrieval/PageLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// The cells of the worked example after the row marker.
+const std::string exampleCells
+    = "2022-05-10 11:22&nbsp;</td><td align=left>&nbsp;QX9ZZQ&nbsp;</td><td "
+      "align=right>&nbsp;-21&nbsp;</td><td align=left>&nbsp;&nbsp;</td><td "
+      "align=left>&nbsp;JO59JW&nbsp;</td></tr>";
+const std::string exampleRow = "2022-05-10 11:22;QX9ZZQ;-21;;JO59JW";
+const std::string evenLine = std::string(EvenRowMarker) + exampleCells;
+const std::string oddLine = std::string(OddRowMarker) + exampleCells;
+
+TEST(SpotRowMarkers, HaveTheirLengths) {
+    EXPECT_EQ(EvenRowMarker.size(), 38u);
+    EXPECT_EQ(OddRowMarker.size(), 37u);
+    EXPECT_EQ(LeftCellSeparator.size(), 31u);
+    EXPECT_EQ(RightCellSeparator.size(), 32u);
+}
+
+struct DateCase {
+    const char* name;
+    int year;
+    int month;
+    int day;
+    const char* text;
+};
+
+const DateCase dateCases[] = {
+    {"Default", 2022, 5, 10, "2022-05-10"},
+    {"LeadingZeros", 999, 1, 2, "0999-01-02"},
+    {"EndOfYear", 9999, 12, 31, "9999-12-31"},
+};
+
+class SpotRowDateText : public testing::TestWithParam<DateCase> { };
+
+TEST_P(SpotRowDateText, IsIsoForm) {
+    const DateCase& c = GetParam();
+    EXPECT_EQ(DateText(c.year, c.month, c.day), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotRowDateText, testing::ValuesIn(dateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TransformCase {
+    const char* name;
+    std::string line;
+    std::size_t markerLength;
+    std::string row;
+};
+
+const TransformCase transformCases[] = {
+    {"WorkedExampleOdd", oddLine, 37, exampleRow},
+    {"WorkedExampleEven", evenLine, 38, exampleRow},
+    {"TwoBlanksBeforeMarker", "  " + oddLine, 37, "p;" + exampleRow},
+    {"UpperCaseSeparators",
+     std::string(OddRowMarker)
+         + "a&NBSP;</TD><TD ALIGN=LEFT>&NBSP;b&nbsp;</td><TD "
+           "Align=Right>&nbsp;c&nbsp;</td></tr>",
+     37, "a;b;c"},
+    {"OtherSeparatorStays",
+     std::string(OddRowMarker) + "a&nbsp;</td><td align=center>&nbsp;b&nbsp;</td></tr>", 37,
+     "a&nbsp;</td><td align=center>&nbsp;b"},
+    {"SeparatorWithAttributesStays",
+     std::string(OddRowMarker) + "a&nbsp;</td><td align=left class=x>&nbsp;b&nbsp;</td></tr>", 37,
+     "a&nbsp;</td><td align=left class=x>&nbsp;b"},
+    {"ShorterThanRowEnd", std::string(OddRowMarker) + "short row end", 37, "short row end"},
+    {"ExactlyRowEnd", std::string(OddRowMarker) + "&nbsp;</td></tr>", 37, ""},
+    {"LineShorterThanMarker", "abc", 37, ""},
+    {"SeparatorsNotOverlapping",
+     std::string(OddRowMarker)
+         + "a&nbsp;</td><td align=left>&nbsp&nbsp;</td><td "
+           "align=left>&nbsp;b&nbsp;</td></tr>",
+     37, "a;b"},
+    {"LeftThenRightPasses",
+     // Removing the left separator joins "&nbsp;</td><td align=r" and "ight>&nbsp" into a
+     // right separator, which the second pass then removes.
+     std::string(OddRowMarker)
+         + "a&nbsp;</td><td align=r&nbsp;</td><td align=left>&nbspight>"
+           "&nbsp;b&nbsp;</td></tr>",
+     37, "a;b"},
+};
+
+class SpotRowTransform : public testing::TestWithParam<TransformCase> { };
+
+TEST_P(SpotRowTransform, GivesSpotRow) {
+    const TransformCase& c = GetParam();
+    EXPECT_EQ(TransformRowLine(c.line, c.markerLength), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotRowTransform, testing::ValuesIn(transformCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ExtractCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* date;
+    Rows rows;
+};
+
+const ExtractCase extractCases[] = {
+    {"OddRowOfDate", {oddLine}, "2022-05-10", {exampleRow}},
+    {"EvenRowOfDate", {evenLine}, "2022-05-10", {exampleRow}},
+    {"OtherDate", {oddLine, evenLine}, "2022-05-11", {}},
+    {"NoRowLines", {"<html>", "<table>", "</table>"}, "2022-05-10", {}},
+    {"NoLines", {}, "2022-05-10", {}},
+    {"UpperCaseMarkerNotRecognised",
+     {"<TR id=\"oddrow\"><TD align=left>&nbsp;" + exampleCells},
+     "2022-05-10",
+     {}},
+    {"MarkerInsideLine", {"  " + oddLine}, "2022-05-10", {"p;" + exampleRow}},
+    {"DateInOtherField",
+     {std::string(OddRowMarker) + "x&nbsp;</td><td align=left>&nbsp;2022-05-10&nbsp;</td></tr>"},
+     "2022-05-10",
+     {"x;2022-05-10"}},
+    // Text after the row end shifts the 16 characters removed at the end.
+    {"PageOrderKept",
+     {evenLine, "<tr><td>other</td></tr>", oddLine + "x"},
+     "2022-05-10",
+     {exampleRow, "2022-05-10 11:22;QX9ZZQ;-21;;JO59JW&"}},
+    // The odd-row test runs on what the even-row transform left, which here still starts
+    // with an odd-row marker; both transforms keep the date, so both rows are appended.
+    {"BothMarkersOnOneLine",
+     {std::string(EvenRowMarker) + std::string(OddRowMarker)
+      + "2022-05-10 09:00&nbsp;</td><td align=left>&nbsp;Q&nbsp;</td></tr>0123456789abcdef"},
+     "2022-05-10",
+     {std::string(OddRowMarker) + "2022-05-10 09:00;Q&nbsp;</td></tr>", "2022-05-10 09:00;Q"}},
+};
+
+class SpotRowExtract : public testing::TestWithParam<ExtractCase> { };
+
+TEST_P(SpotRowExtract, KeepsRowsOfDate) {
+    const ExtractCase& c = GetParam();
+    EXPECT_EQ(ExtractSpotRows(c.lines, c.date), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotRowExtract, testing::ValuesIn(extractCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpotRowExtractPage, BuiltPageGivesCellsJoined) {
+    SpotPageRow first;
+    SpotPageRow second;
+    second.timeStamp = "2022-05-10 12:24";
+    second.reporter = "QX1ABC";
+    second.reporterGrid = "KP20LE";
+    second.snr = "-5";
+    SpotPageRow otherDay;
+    otherDay.timeStamp = "2022-05-09 23:58";
+
+    const Rows rows
+        = ExtractSpotRows(SplitPageLines(SpotPage({first, otherDay, second})), "2022-05-10");
+    const Rows expected = {
+        "2022-05-10 12:22;QX9ZZQ;3.570104;-21;0;JO59JW;+37;5.012;QX7RPT;IO91WM;1156;221;2;1.4A "
+        "Kiwi",
+        "2022-05-10 12:24;QX9ZZQ;3.570104;-5;0;JO59JW;+37;5.012;QX1ABC;KP20LE;1156;221;2;1.4A "
+        "Kiwi",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(SpotRowExtractPage, GeneratedRowsAllKept) {
+    const std::vector<SpotPageRow> generated = GeneratedRows(600);
+    const Rows rows = ExtractSpotRows(SplitPageLines(SpotPage(generated)), "2022-05-10");
+    ASSERT_EQ(rows.size(), generated.size());
+    EXPECT_EQ(rows[599].substr(0, 10), "2022-05-10");
+}
+
+} // namespace
