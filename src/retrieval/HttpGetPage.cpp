@@ -92,6 +92,13 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
         errorText = "Invalid address: \"" + address + "\" lacks \"//\" after the scheme";
         return std::nullopt;
     }
+    // libcurl would take "http:///olddb" as the host "olddb"; an address without a host is
+    // refused instead.
+    const std::size_t authority = schemeEnd + 3;
+    if (authority >= address.size() || address.find_first_of("/?#\\", authority) == authority) {
+        errorText = "Invalid address: no host name";
+        return std::nullopt;
+    }
     // The path is sent as written: no dot segments removed, nothing encoded.
     const CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_PATH_AS_IS);
     if (parsed != CURLUE_OK) {

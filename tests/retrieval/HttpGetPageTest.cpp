@@ -1,19 +1,342 @@
+// The page fetch against the fake spot server on 127.0.0.1: what goes out, what comes back,
+// and every way a fetch fails.
 #include "retrieval/HttpGetPage.h"
 
+#include "retrieval/NetworkError.h"
 #include "support/FakeSpotServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
+
 const HttpLibrary library;
+
+const std::string queryPath
+    = "/olddb?mode=html&band=80&limit=100&findcall=QX9ZZQ&findreporter=&sort=date";
+
+struct Fetch {
+    bool ok;
+    std::string page;
+    std::string error;
+};
+
+Fetch fetch(const std::string& address) {
+    // Filled beforehand: the fetch must clear both.
+    Fetch result{false, "stale page", "stale error"};
+    result.ok = HttpGetPage(address, result.page, result.error);
+    return result;
 }
 
-TEST(HttpGetPage, FetchesBody) {
-    FakeSpotServer server(FakeSpotServer::okResponse("hello\r\n"));
+/// The message of the NetworkError the fetch throws; empty when it throws none.
+std::string networkErrorOf(const std::string& address) {
     std::string page, error;
-    EXPECT_TRUE(HttpGetPage(server.baseAddress() + "/olddb?x=1", page, error));
-    EXPECT_EQ(page, "hello\r\n");
-    EXPECT_EQ(error, "");
+    try {
+        HttpGetPage(address, page, error);
+    } catch (const NetworkError& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(HttpGetPage, SendsOneGetWithTheAgreedHeaders) {
+    FakeSpotServer server(FakeSpotServer::okResponse("page"));
+    const Fetch result = fetch(server.baseAddress() + queryPath);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.error, "");
     EXPECT_EQ(server.requestCount(), 1);
-    std::cout << server.lastRequest();
+    const std::string head = server.lastRequest();
+    EXPECT_EQ(head,
+              "GET " + queryPath + " HTTP/1.1\r\n"
+                  + "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
+                  + "User-Agent: Mozilla/5.0\r\n" + "Connection: close\r\n");
+}
+
+TEST(HttpGetPage, SendsTheAddressPathAsWritten) {
+    const struct {
+        const char* name;
+        std::string pathAndQuery;
+        std::string requestTarget;
+    } cases[] = {
+        {"NoPath", "", "/"},
+        {"RootOnly", "/", "/"},
+        {"EncodedSlash", "/olddb?findreporter=QX9ZZQ%2FP", "/olddb?findreporter=QX9ZZQ%2FP"},
+        {"DotSegmentsKept", "/a/../olddb?x=1", "/a/../olddb?x=1"},
+        {"FragmentNotSent", "/olddb?findcall=QX9#ZZQ", "/olddb?findcall=QX9"},
+    };
+    FakeSpotServer server(FakeSpotServer::okResponse("page"));
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const Fetch result = fetch(server.baseAddress() + testCase.pathAndQuery);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(server.lastRequest().substr(0, server.lastRequest().find("\r\n")),
+                  "GET " + testCase.requestTarget + " HTTP/1.1");
+    }
+}
+
+TEST(HttpGetPage, ReturnsTheBodyExactlyAsSent) {
+    const struct {
+        const char* name;
+        std::string response;
+        std::string page;
+    } cases[] = {
+        {"CarriageReturnLineFeed", FakeSpotServer::okResponse("<tr>\r\n<td>a</td>\r\n"),
+         "<tr>\r\n<td>a</td>\r\n"},
+        {"MixedLineEnds", FakeSpotServer::okResponse("one\r\ntwo\nthree\rfour\n\rfive"),
+         "one\r\ntwo\nthree\rfour\n\rfive"},
+        {"ByteOrderMark", FakeSpotServer::okResponse("\xEF\xBB\xBF<html>\r\n"),
+         "\xEF\xBB\xBF<html>\r\n"},
+        {"EmptyBody", FakeSpotServer::okResponse(""), ""},
+        {"CloseDelimited", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nuntil\r\nthe end",
+         "until\r\nthe end"},
+        {"InterimResponseSkipped",
+         "HTTP/1.1 100 Continue\r\n\r\n" + FakeSpotServer::okResponse("final"), "final"},
+        {"ChunkedSeveralChunks",
+         FakeSpotServer::chunkedResponse({"<table>\r\n", "<tr>\n", "\r", "</table>"}),
+         "<table>\r\n<tr>\n\r</table>"},
+        {"ChunkedWithExtension", FakeSpotServer::chunkedResponse({"abc", "def"}, ";ext=\"1\""),
+         "abcdef"},
+        {"ChunkedWithTrailers",
+         FakeSpotServer::chunkedResponse({"abc", "def"}, "", "X-Trailer: 1\r\nX-Other: 2\r\n"),
+         "abcdef"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.response);
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.page, testCase.page);
+    }
+}
+
+TEST(HttpGetPage, ReportsEachHttpFailure) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const std::string chunkedHead
+        = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* name;
+        FakeSpotServer::Options options;
+        std::string error;
+    } cases[] = {
+        {"NotFound",
+         {FakeSpotServer::statusResponse(404, "Not Found", "", "gone")},
+         "Unexpected response status code: 404"},
+        {"ServerError",
+         {FakeSpotServer::statusResponse(500, "Internal Server Error")},
+         "Unexpected response status code: 500"},
+        {"MovedPermanently",
+         {FakeSpotServer::statusResponse(301, "Moved", "Location: /elsewhere\r\n")},
+         "Unexpected response status code: 301"},
+        {"InvalidProtocol",
+         {"icy 200 OK\r\n\r\n"},
+         "Invalid protocol version in response: \"ICY\""},
+        {"InvalidStatusCode", {"HTTP/1.1 2OO OK\r\n\r\n"}, "Invalid response status code: 2OO"},
+        {"ChunkLineEndMissing", {chunkedHead + "3\r\nabc\r\n1a"}, "Chunk line end missing"},
+        {"ChunkTooBig",
+         {chunkedHead + "fffffffff\r\n"},
+         "Chunk too big: Got 68719476735, maximum allowed size: 1073741824"},
+        {"ContentLengthCutShort",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this"},
+         "Response body cut short: got 9 of 100 bytes"},
+        {"ChunkedCutShort",
+         {chunkedHead + "10\r\nnot sixteen"},
+         "Response body cut short: the connection closed before the last chunk"},
+        {"ClosedWithoutAnswer",
+         {"", Behaviour::CloseWithoutAnswer},
+         "The server closed the connection without sending a response"},
+        {"ResetMidBody",
+         {FakeSpotServer::okResponse(std::string(100000, 'x')),
+          Behaviour::ResetMidway,
+          7,
+          {},
+          20000},
+         "Error reading data from socket"},
+        {"ResetBeforeAnswer", {"", Behaviour::ResetMidway}, "Error reading data from socket"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.options);
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, testCase.error);
+        EXPECT_EQ(result.page, "") << "no part of a failed page is handed on";
+        EXPECT_EQ(server.requestCount(), 1);
+    }
+}
+
+TEST(HttpGetPage, DoesNotFollowARedirect) {
+    FakeSpotServer target(FakeSpotServer::okResponse("the other page"));
+    FakeSpotServer server(FakeSpotServer::statusResponse(
+        302, "Found", "Location: " + target.baseAddress() + queryPath + "\r\n", "moved"));
+    const Fetch result = fetch(server.baseAddress() + queryPath);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Unexpected response status code: 302");
+    EXPECT_EQ(result.page, "");
+    EXPECT_EQ(target.requestCount(), 0);
+}
+
+TEST(HttpGetPage, CompletesWhenTheServerSendsSlowly) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const std::string body = "<tr><td>2022-05-10 12:22</td></tr>\r\n<tr><td>x</td></tr>\r\n";
+    const struct {
+        const char* name;
+        std::string response;
+    } cases[] = {
+        {"ContentLength", FakeSpotServer::okResponse(body)},
+        {"Chunked",
+         FakeSpotServer::chunkedResponse({body.substr(0, 20), body.substr(20)}, ";x=y",
+                                         "T: 1\r\n")},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(
+            {testCase.response, Behaviour::AnswerSlowly, 3, std::chrono::milliseconds(1)});
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.page, body);
+    }
+}
+
+TEST(HttpGetPage, FetchesAFiftyMegabyteLine) {
+    std::string body(50 * 1024 * 1024, 'a');
+    for (std::size_t i = 0; i < body.size(); i += 4096)
+        body[i] = static_cast<char>('b' + i / 4096 % 20);
+    const struct {
+        const char* name;
+        std::string response;
+    } cases[] = {
+        {"ContentLength", FakeSpotServer::okResponse(body)},
+        {"Chunked",
+         FakeSpotServer::chunkedResponse(
+             {body.substr(0, 1000), body.substr(1000, 30000000), body.substr(30001000)})},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.response);
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.page.size(), body.size());
+        EXPECT_TRUE(result.page == body);
+    }
+}
+
+TEST(HttpGetPage, ReturnsBinaryGarbageWithStatus200) {
+    std::string garbage;
+    unsigned int value = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        value = value * 1103515245u + 12345u;
+        garbage.push_back(static_cast<char>(value >> 16));
+    }
+    for (const std::string& response :
+         {FakeSpotServer::okResponse(garbage), "HTTP/1.1 200 OK\r\n\r\n" + garbage}) {
+        FakeSpotServer server(response);
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result.page == garbage);
+    }
+}
+
+TEST(HttpGetPage, IgnoresProxySettingsOfTheEnvironment) {
+    // A proxy address on which nothing listens: were it used, the fetch would fail.
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort());
+    FakeSpotServer server(FakeSpotServer::okResponse("direct"));
+    setenv("http_proxy", proxy.c_str(), 1);
+    setenv("HTTPS_PROXY", proxy.c_str(), 1);
+    setenv("ALL_PROXY", proxy.c_str(), 1);
+    const Fetch result = fetch(server.baseAddress() + queryPath);
+    unsetenv("http_proxy");
+    unsetenv("HTTPS_PROXY");
+    unsetenv("ALL_PROXY");
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.page, "direct");
+}
+
+TEST(HttpGetPage, RefusedConnectionIsANetworkError) {
+    const std::uint16_t port = FakeSpotServer::freePort();
+    EXPECT_EQ(networkErrorOf("http://127.0.0.1:" + std::to_string(port) + queryPath),
+              "Connect to 127.0.0.1:" + std::to_string(port) + " failed.");
+}
+
+TEST(HttpGetPage, UnresolvableHostIsANetworkError) {
+    // A label longer than the 63 bytes a DNS name may have: the resolver refuses the name
+    // itself, so no query leaves this machine.
+    const std::string host = std::string(64, 'n') + ".invalid";
+    EXPECT_EQ(networkErrorOf("http://" + host + queryPath),
+              "Host name resolution for \"" + host + "\" failed.");
+}
+
+TEST(HttpGetPage, ConnectGivesUpAfterItsTimeLimit) {
+    const FullBacklogListener listener;
+    EXPECT_EQ(networkErrorOf(listener.baseAddress() + queryPath),
+              "Connection to 127.0.0.1:" + std::to_string(listener.port()) + " timed out.");
+}
+
+TEST(HttpGetPage, FailedTlsHandshakeIsANetworkError) {
+    // A server that answers in plain HTTP where a TLS handshake is expected.
+    FakeSpotServer server(
+        {FakeSpotServer::okResponse("plain"), FakeSpotServer::Behaviour::AnswerAtOnce});
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::string message = networkErrorOf("https://" + hostPort + queryPath);
+    EXPECT_TRUE(message.starts_with("Secure connection to " + hostPort + " failed: ")) << message;
+}
+
+TEST(HttpGetPage, RefusesUnusableAddresses) {
+    FakeSpotServer server(FakeSpotServer::okResponse("must not be fetched"));
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const struct {
+        const char* name;
+        std::string address;
+        std::string error; // the exact message, or its beginning when it ends in ": "
+    } cases[] = {
+        {"Empty", "", "Invalid address: the server address is empty"},
+        {"NoScheme", hostPort + queryPath,
+         "Invalid address: \"" + hostPort + queryPath + "\" does not begin with \"http://\""},
+        {"SchemeOnlyColon", "://" + hostPort, "Invalid address: "},
+        {"Ftp", "ftp://" + hostPort + "/olddb", "Invalid protocol : \"ftp\""},
+        {"FileScheme", "file:///etc/passwd", "Invalid protocol : \"file\""},
+        {"SchemeAsWritten", "Gopher://" + hostPort, "Invalid protocol : \"Gopher\""},
+        {"NoSlashes", "http:" + hostPort + queryPath, "Invalid address: "},
+        {"NoHost", "http://", "Invalid address: "},
+        {"NoHostButPath", "http:///olddb?x=1", "Invalid address: "},
+        {"NoHostButPort", "http://:" + std::to_string(server.port()) + "/", "Invalid address: "},
+        {"BlankInPath", "http://" + hostPort + "/olddb?findcall=QX9 ZZQ",
+         "Invalid address: it contains a blank or a control character"},
+        {"BlankAtEnd", "http://" + hostPort + "/ ",
+         "Invalid address: it contains a blank or a control character"},
+        {"LineBreakInQuery", "http://" + hostPort + "/olddb?x=1\r\nX-Injected: 1",
+         "Invalid address: it contains a blank or a control character"},
+        {"NulByte", "http://" + hostPort + std::string("/a\0b", 4),
+         "Invalid address: it contains a blank or a control character"},
+        {"Delete", "http://" + hostPort + "/a\x7F",
+         "Invalid address: it contains a blank or a control character"},
+        {"UserInfo", "http://user:secret@" + hostPort + "/",
+         "Invalid address: a user name or password in the address is not supported"},
+        {"PortOutOfRange", "http://127.0.0.1:99999/", "Invalid address: "},
+        {"PortNotNumber", "http://127.0.0.1:port/", "Invalid address: "},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Fetch result{true, "stale", "stale"};
+        ASSERT_NO_THROW(result.ok = HttpGetPage(testCase.address, result.page, result.error));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.page, "");
+        if (testCase.error.ends_with(": "))
+            EXPECT_TRUE(result.error.starts_with(testCase.error)) << result.error;
+        else
+            EXPECT_EQ(result.error, testCase.error);
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(HttpGetPage, AcceptsTheSchemeInAnyCase) {
+    FakeSpotServer server(FakeSpotServer::okResponse("page"));
+    const Fetch result = fetch("HTTP://127.0.0.1:" + std::to_string(server.port()) + queryPath);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.page, "page");
 }

@@ -190,6 +190,12 @@ void FakeSpotServer::run() {
 }
 
 void FakeSpotServer::serve(int client) {
+    if (options.behaviour == Behaviour::AnswerAtOnce) {
+        // For clients that do not speak HTTP, such as a TLS client expecting a handshake.
+        if (sendAll(client, options.response.data(), options.response.size()))
+            shutdown(client, SHUT_WR);
+        return;
+    }
     std::string received;
     std::size_t headEnd = std::string::npos;
     char buffer[4096];
@@ -236,6 +242,7 @@ void FakeSpotServer::serve(int client) {
         return;
     }
     case Behaviour::CloseWithoutAnswer:
+    case Behaviour::AnswerAtOnce:
         break;
     }
     // An orderly end: the client sees the end of the stream after the last byte.

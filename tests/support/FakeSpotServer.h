@@ -19,12 +19,14 @@
 
 class FakeSpotServer {
 public:
-    /// What the server does with a connection once the request head has arrived.
+    /// What the server does with a connection once the request head has arrived (all but
+    /// AnswerAtOnce wait for it).
     enum class Behaviour {
         Answer, ///< send the response, then close the connection
         AnswerSlowly, ///< send the response in small pieces with a pause between them
         ResetMidway, ///< send the first resetAfterBytes bytes, then reset the connection
-        CloseWithoutAnswer ///< close the connection without sending anything
+        CloseWithoutAnswer, ///< close the connection without sending anything
+        AnswerAtOnce ///< send the response as soon as the client connects, reading nothing
     };
 
     struct Options {
