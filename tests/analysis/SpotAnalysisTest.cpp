@@ -1,0 +1,239 @@
+#include "analysis/SpotAnalysis.h"
+
+#include "text/ConversionError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct FieldCase {
+    const char* name;
+    const char* row;
+    int k;
+    const char* field;
+};
+
+const FieldCase fieldCases[] = {
+    {"First", "a;b;c;", 1, "a"},
+    {"Middle", "a;b;c;", 2, "b"},
+    {"LastWithSemicolon", "a;b;c;", 3, "c"},
+    {"LastWithoutSemicolon", "a;b;c", 3, ""},
+    {"BeyondEnd", "a;b;c;", 4, ""},
+    {"EmptyField", "a;;c;", 2, ""},
+    {"EmptyRow", "", 1, ""},
+    {"NoSemicolon", "abc", 1, ""},
+    {"ZeroIndex", "a;b;", 0, ""},
+    {"Tenth", "1;2;3;4;5;6;7;8;9;10;11", 10, "10"},
+    {"TenthUnterminated", "1;2;3;4;5;6;7;8;9;10", 10, ""},
+};
+
+class SpotFieldCut : public testing::TestWithParam<FieldCase> { };
+
+TEST_P(SpotFieldCut, GivesField) {
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(SpotField(c.row, c.k), c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotFieldCut, testing::ValuesIn(fieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char* name;
+    LinjeType record;
+    const char* line;
+};
+
+LinjeType record(double distanceKm, double azimuth, std::int32_t snr = -21,
+                 std::int32_t powerDbm = 37) {
+    LinjeType r;
+    r.TimeStamp = "2022-05-10 12:22";
+    r.Reporter = "QX7RPT";
+    r.ReporterGrid = "IO91WM";
+    r.Grid = "JO59JW";
+    r.Snr = snr;
+    r.PowerDbm = powerDbm;
+    r.DistanceKm = distanceKm;
+    r.Azimuth = azimuth;
+    return r;
+}
+
+const LineCase lineCases[] = {
+    {"WorkedExample", record(1155.804, 220.778), "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"},
+    {"HalvesAwayFromZero", record(2.5, -2.5), "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;3;-3"},
+    {"Marks", record(-1.0, -1.0), "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;-1;-1"},
+    {"AlmostFullTurn", record(0.0, 359.6), "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;0;360"},
+    {"IntegerExtremes", record(0.0, 0.0, std::numeric_limits<std::int32_t>::min(), 0),
+     "2022-05-10 12:22;QX7RPT;IO91WM;-2147483648;0;0;0"},
+};
+
+class AnalysisLineText : public testing::TestWithParam<LineCase> { };
+
+TEST_P(AnalysisLineText, JoinsSevenFields) {
+    EXPECT_EQ(AnalysisLine(GetParam().record), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineText, testing::ValuesIn(lineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A spot row with the fields the analysis reads; the others hold "x".
+std::string spotRow(const std::string& snr, const std::string& grid, const std::string& power,
+                    const std::string& reporterGrid, const std::string& tail = ";x") {
+    return "2022-05-10 12:22;QX9ZZQ;x;" + snr + ";x;" + grid + ";" + power + ";x;QX7RPT;"
+        + reporterGrid + tail;
+}
+
+struct RowCase {
+    const char* name;
+    std::string row;
+    const char* line;
+};
+
+const RowCase rowCases[] = {
+    {"WorkedExample", "2022-05-10 12:22;QX9ZZQ;x;-21;x;JO59JW;+37;x;QX7RPT;IO91WM;x",
+     "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"},
+    {"LowerCaseReporterGrid", spotRow("-21", "JO59JW", "+37", "IO91wm"),
+     "2022-05-10 12:22;QX7RPT;IO91wm;-21;37;1156;221"},
+    {"LeadingZeroSnr", spotRow("-05", "JO59JW", "37", "IO91WM"),
+     "2022-05-10 12:22;QX7RPT;IO91WM;-5;37;1156;221"},
+    {"SameSubSquare", spotRow("-21", "JO59JW", "37", "JO59JW"),
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;0;-1"},
+    {"FourCharacterReporter", spotRow("-21", "JO59JW", "37", "JO31"),
+     "2022-05-10 12:22;QX7RPT;JO31;-21;37;967;196"},
+    {"FourCharacterTransmitter", spotRow("-21", "JO59", "37", "JO59JW"),
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;50;347"},
+    {"ReporterBeyondRange", spotRow("-21", "JO59JW", "37", "ZZ99ZZ"),
+     "2022-05-10 12:22;QX7RPT;ZZ99ZZ;-21;37;-1;32"},
+    {"TenFieldsUnterminated", spotRow("-21", "JO59JW", "37", "IO91WM", ""),
+     "2022-05-10 12:22;QX7RPT;;-21;37;6853;193"},
+    {"WrongLengthReporter", spotRow("-21", "JO59JW", "37", "JO59J"),
+     "2022-05-10 12:22;QX7RPT;JO59J;-21;37;6853;193"},
+};
+
+class AnalyseRow : public testing::TestWithParam<RowCase> { };
+
+TEST_P(AnalyseRow, GivesLine) {
+    SpotTable table;
+    Lines lines;
+    AnalyseSpotRows({GetParam().row}, table,
+                    {nullptr, [&](const std::string& line) { lines.push_back(line); }});
+    EXPECT_EQ(lines, Lines{GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalyseRow, testing::ValuesIn(rowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Records what the analysis reports, in order, as "grid:" and "line:" entries.
+class SpotAnalysisRun : public testing::Test {
+protected:
+    void analyse(const Lines& rows) {
+        AnalyseSpotRows(rows, table,
+                        {[this](const std::string& grid) { events.push_back("grid:" + grid); },
+                         [this](const std::string& line) { events.push_back("line:" + line); }});
+    }
+
+    SpotTable table;
+    Lines events;
+};
+
+TEST_F(SpotAnalysisRun, FillsRecordsInRowOrder) {
+    analyse({spotRow("-21", "JO59JW", "+37", "IO91WM"), spotRow("3", "IO91WM", "30", "JO59JW")});
+    EXPECT_EQ(events,
+              (Lines{"grid:JO59JW", "line:2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221",
+                     "grid:IO91WM", "line:2022-05-10 12:22;QX7RPT;JO59JW;3;30;1156;32"}));
+    const LinjeType& first = table[0];
+    EXPECT_EQ(first.TimeStamp, "2022-05-10 12:22");
+    EXPECT_EQ(first.Reporter, "QX7RPT");
+    EXPECT_EQ(first.Snr, -21);
+    EXPECT_EQ(first.Grid, "JO59JW");
+    EXPECT_EQ(first.PowerDbm, 37);
+    EXPECT_EQ(first.ReporterGrid, "IO91WM");
+    EXPECT_NEAR(first.DistanceKm, 1155.804, 0.0005);
+    EXPECT_NEAR(first.Azimuth, 220.778, 0.0005);
+    EXPECT_EQ(table[1].Grid, "IO91WM");
+}
+
+TEST_F(SpotAnalysisRun, NoRowsReportsNothing) {
+    analyse({});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(table.size(), SpotTable::InitialCapacity);
+    EXPECT_EQ(table[0].TimeStamp, "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::string badRow;
+    const char* message;
+    bool locatorReported; // the failing row's locator was read before the failure
+};
+
+const FailureCase failureCases[] = {
+    {"EmptySnr", spotRow("", "JO59JW", "37", "IO91WM"), "\"\" is an invalid integer", false},
+    {"DecimalSnr", spotRow("-2.5", "JO59JW", "37", "IO91WM"), "\"-2.5\" is an invalid integer",
+     false},
+    {"PowerTrailingBlank", spotRow("-21", "JO59JW", "37 ", "IO91WM"),
+     "\"37 \" is an invalid integer", true},
+    {"PowerOutOfRange", spotRow("-21", "JO59JW", "2147483648", "IO91WM"),
+     "\"2147483648\" is an invalid integer", true},
+    {"TransmitterDigit", spotRow("-21", "JOA9JW", "37", "IO91WM"), "\"A\" is an invalid integer",
+     true},
+    {"ReporterDigit", spotRow("-21", "JO59JW", "37", "IO9XWM"), "\"X\" is an invalid integer",
+     true},
+};
+
+class SpotAnalysisFailure : public SpotAnalysisRun,
+                            public testing::WithParamInterface<FailureCase> { };
+
+TEST_P(SpotAnalysisFailure, StopsAtFailingRow) {
+    const FailureCase& c = GetParam();
+    const std::string good = spotRow("-21", "JO59JW", "+37", "IO91WM");
+    try {
+        analyse({good, c.badRow, good});
+        FAIL() << "no error raised";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+    }
+    Lines expected = {"grid:JO59JW", "line:2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"};
+    if (c.locatorReported)
+        expected.push_back("grid:" + SpotField(c.badRow, 6));
+    EXPECT_EQ(events, expected);
+    // The failing row's record holds its time stamp; the third row was never reached.
+    EXPECT_EQ(table[1].TimeStamp, "2022-05-10 12:22");
+    EXPECT_EQ(table[2].TimeStamp, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotAnalysisFailure, testing::ValuesIn(failureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpotAnalysisRun, FailureKeepsFieldsReadBefore) {
+    EXPECT_THROW(analyse({spotRow("-7", "KP20LE", "bad", "IO91WM")}), ConversionError);
+    EXPECT_EQ(table[0].Snr, -7);
+    EXPECT_EQ(table[0].Grid, "KP20LE");
+    EXPECT_EQ(table[0].Reporter, "");
+}
+
+TEST_F(SpotAnalysisRun, MoreRowsThanInitialCapacityAllAnalysed) {
+    Lines rows(SpotTable::InitialCapacity + 99, spotRow("-21", "JO59JW", "37", "IO91WM"));
+    rows.back() = spotRow("-3", "JO59JW", "37", "KP20LE");
+    analyse(rows);
+    EXPECT_EQ(events.size(), 2 * rows.size());
+    EXPECT_EQ(events.back(), "line:2022-05-10 12:22;QX7RPT;KP20LE;-3;37;785;82");
+    EXPECT_EQ(table.size(), rows.size());
+    EXPECT_EQ(table[rows.size() - 1].ReporterGrid, "KP20LE");
+}
+
+TEST(SpotTableGrowth, KeepsLaterRecordsOfLongerAnalysis) {
+    SpotTable table;
+    AnalyseSpotRows({"a;;;1;;JO59JW;2;;R1;IO91WM;", "b;;;1;;JO59JW;2;;R2;IO91WM;"}, table, {});
+    AnalyseSpotRows({"c;;;1;;JO59JW;2;;R3;IO91WM;"}, table, {});
+    EXPECT_EQ(table[0].TimeStamp, "c");
+    EXPECT_EQ(table[1].TimeStamp, "b");
+}
+
+} // namespace
