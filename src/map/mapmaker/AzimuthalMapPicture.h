@@ -2,13 +2,30 @@
 // centred on a locator, as a 705 × 705, 24-bit BMP.
 #pragma once
 
+#include "map/mapmaker/MapOutlines.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+/// Width and height of the picture (pixels), those of the map area.
+inline constexpr std::int32_t MapPictureSizePx = 705;
+
 /// Renders the map picture for a locator and writes it to path. The file is replaced only
 /// once the new picture is complete (written beside it, then renamed over it).
+///
+/// Draws with Qt; when the process has no Qt application yet, one on the "offscreen"
+/// platform lives for the duration of the call.
 ///
 /// @param[in] locator a six- or four-character Maidenhead locator; its centre is the map's.
 /// @param[in] path the BMP file to write.
 /// @throws VindroskError when the locator cannot be decoded or the file cannot be written.
 void MakeAzimuthalMap(std::string_view locator, const std::string& path);
+
+/// The point that a map for the locator is centred on: the centre of its sub-square (six
+/// characters) or square (four), as LocatorToDegrees decodes it.
+///
+/// @param[in] locator field letters A..R, square digits, sub-square letters A..X; either case.
+/// @return the centre (degrees).
+/// @throws VindroskError naming the locator when it is not such a locator.
+[[nodiscard]] GeoPoint MapCentreOfLocator(std::string_view locator);

@@ -1,0 +1,18 @@
+#include "cli/MakeMapCommand.h"
+
+#include "map/mapmaker/AzimuthalMapPicture.h"
+#include "text/VindroskError.h"
+
+#include <iostream>
+
+int RunMakeMap(const std::string& locator, const std::string& outPath) {
+    try {
+        MakeAzimuthalMap(locator, outPath);
+        return 0;
+    } catch (const VindroskError& error) {
+        std::cerr << "vindrosk-cli: " << error.what() << '\n';
+    } catch (const std::exception& error) {
+        std::cerr << "vindrosk-cli: unable to make the map picture: " << error.what() << '\n';
+    }
+    return 1;
+}

@@ -1,0 +1,12 @@
+// The command-line form of the map picture generator: vindrosk-cli --make-map LOCATOR --out
+// FILE writes the background picture for a transmitter's locator.
+#pragma once
+
+#include <string>
+
+/// Writes the map picture for a locator and reports any failure on standard error.
+///
+/// @param[in] locator a six- or four-character Maidenhead locator.
+/// @param[in] outPath the BMP file to write (replaced only when the new picture is complete).
+/// @return 0 when the picture was written, 1 after a failure.
+[[nodiscard]] int RunMakeMap(const std::string& locator, const std::string& outPath);

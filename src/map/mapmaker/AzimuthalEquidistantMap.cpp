@@ -1,0 +1,67 @@
+#include "map/mapmaker/AzimuthalEquidistantMap.h"
+
+#include "geo/GreatCircle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+// Brings a longitude in radians into -π up to π.
+double normalisedLongitude(double lambda) {
+    lambda = std::remainder(lambda, 2.0 * std::numbers::pi);
+    return lambda >= std::numbers::pi ? lambda - 2.0 * std::numbers::pi : lambda;
+}
+
+} // namespace
+
+AzimuthalEquidistantMap::AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx,
+                                                 MapCentre pixelCentre)
+    : phi0(centre.latDeg * degree),
+      lambda0(centre.lonDeg * degree),
+      sinPhi0(std::sin(phi0)),
+      cosPhi0(std::cos(phi0)),
+      // The markers' scale: MapRadiusKm at half the width.
+      kmPerPixel(MapRadiusKm / (widthPx * 0.5)),
+      centreX(pixelCentre.MapCentreX),
+      centreY(pixelCentre.MapCentreY) { }
+
+MapPosition AzimuthalEquidistantMap::Forward(GeoPoint point) const {
+    const double phi = point.latDeg * degree;
+    const double deltaLambda = point.lonDeg * degree - lambda0;
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    const double cosDeltaLambda = std::cos(deltaLambda);
+    // East and north components of the direction to the point, and the cosine of the angular
+    // distance; the two-argument arctangent keeps the distance accurate near 0 and π, where
+    // an arccosine loses digits.
+    const double east = cosPhi * std::sin(deltaLambda);
+    const double north = cosPhi0 * sinPhi - sinPhi0 * cosPhi * cosDeltaLambda;
+    const double cosC = sinPhi0 * sinPhi + cosPhi0 * cosPhi * cosDeltaLambda;
+    const double c = std::atan2(std::hypot(east, north), cosC);
+    // Prevent an undefined direction at the centre and its antipode: atan2(0, 0) is 0 there,
+    // which puts the antipode due north; due south reads better on a map.
+    const double theta
+        = (east == 0.0 && north == 0.0 && cosC < 0.0) ? std::numbers::pi : std::atan2(east, north);
+    const double distanceKm = EarthRadiusKm * c;
+    const double rPx = distanceKm / kmPerPixel;
+    return {centreX + rPx * std::sin(theta), centreY - rPx * std::cos(theta), distanceKm};
+}
+
+GeoPoint AzimuthalEquidistantMap::Inverse(double xPx, double yPx) const {
+    const double dx = xPx - centreX;
+    const double dy = centreY - yPx;
+    const double delta = std::hypot(dx, dy) * kmPerPixel / EarthRadiusKm;
+    const double theta = std::atan2(dx, dy);
+    const double sinDelta = std::sin(delta);
+    const double cosDelta = std::cos(delta);
+    const double sinPhi
+        = std::clamp(sinPhi0 * cosDelta + cosPhi0 * sinDelta * std::cos(theta), -1.0, 1.0);
+    const double phi = std::asin(sinPhi);
+    const double lambda
+        = lambda0 + std::atan2(std::sin(theta) * sinDelta * cosPhi0, cosDelta - sinPhi0 * sinPhi);
+    return {phi / degree, normalisedLongitude(lambda) / degree};
+}

@@ -1,0 +1,62 @@
+#include "map/mapmaker/Bmp24.h"
+
+#include "text/VindroskError.h"
+
+#include <string>
+
+namespace {
+
+// 72 dots per inch, the usual resolution field of screen pictures (pixels per metre).
+constexpr std::uint32_t pixelsPerMetre = 2835;
+
+void put16(std::vector<unsigned char>& out, std::size_t at, std::uint16_t value) {
+    out[at] = value & 0xFF;
+    out[at + 1] = value >> 8;
+}
+
+void put32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = (value >> (8 * i)) & 0xFF;
+}
+
+} // namespace
+
+std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t heightPx,
+                                       std::span<const unsigned char> rgb) {
+    if (widthPx <= 0 || heightPx <= 0
+        || rgb.size() != std::size_t(widthPx) * std::size_t(heightPx) * 3)
+        throw VindroskError("A " + std::to_string(widthPx) + " x " + std::to_string(heightPx)
+                            + " BMP picture cannot hold " + std::to_string(rgb.size())
+                            + " bytes of pixels");
+    const std::uint32_t rowBytes = Bmp24RowBytes(std::uint32_t(widthPx));
+    const std::uint32_t imageBytes = rowBytes * std::uint32_t(heightPx);
+    std::vector<unsigned char> out(Bmp24HeaderBytes + imageBytes, 0);
+
+    // BITMAPFILEHEADER
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out, 2, Bmp24HeaderBytes + imageBytes);
+    put32(out, 10, Bmp24HeaderBytes); // offset of the pixels
+    // BITMAPINFOHEADER
+    put32(out, 14, 40);
+    put32(out, 18, std::uint32_t(widthPx));
+    put32(out, 22, std::uint32_t(heightPx)); // positive: bottom row first
+    put16(out, 26, 1); // planes
+    put16(out, 28, 24); // bits per pixel
+    put32(out, 30, 0); // BI_RGB, no compression
+    put32(out, 34, imageBytes);
+    put32(out, 38, pixelsPerMetre);
+    put32(out, 42, pixelsPerMetre);
+
+    for (std::int32_t y = 0; y < heightPx; ++y) {
+        const unsigned char* source = rgb.data() + std::size_t(y) * widthPx * 3;
+        unsigned char* row
+            = out.data() + Bmp24HeaderBytes + std::size_t(heightPx - 1 - y) * rowBytes;
+        for (std::int32_t x = 0; x < widthPx; ++x) {
+            row[3 * x] = source[3 * x + 2]; // blue
+            row[3 * x + 1] = source[3 * x + 1];
+            row[3 * x + 2] = source[3 * x];
+        }
+    }
+    return out;
+}
