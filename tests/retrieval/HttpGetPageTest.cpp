@@ -207,18 +207,12 @@ TEST(HttpGetPage, FetchesAFiftyMegabyteLine) {
     std::string body(50 * 1024 * 1024, 'a');
     for (std::size_t i = 0; i < body.size(); i += 4096)
         body[i] = static_cast<char>('b' + i / 4096 % 20);
-    const struct {
-        const char* name;
-        std::string response;
-    } cases[] = {
-        {"ContentLength", FakeSpotServer::okResponse(body)},
-        {"Chunked",
-         FakeSpotServer::chunkedResponse(
-             {body.substr(0, 1000), body.substr(1000, 30000000), body.substr(30001000)})},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        FakeSpotServer server(testCase.response);
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "Chunked" : "ContentLength");
+        FakeSpotServer server(
+            chunked ? FakeSpotServer::chunkedResponse(
+                {body.substr(0, 1000), body.substr(1000, 30000000), body.substr(30001000)})
+                    : FakeSpotServer::okResponse(body));
         const Fetch result = fetch(server.baseAddress() + queryPath);
         EXPECT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.page.size(), body.size());
