@@ -157,6 +157,14 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
     }
 }
 
+/// Sets one option of the client; a refusal means this libcurl cannot do what we need.
+template <typename Value> void setOption(CURL* curl, CURLoption option, Value value) {
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (code != CURLE_OK)
+        throw NetworkError(std::string("The HTTP client could not be set up: ")
+                           + curl_easy_strerror(code));
+}
+
 /// Blocks until the socket is ready; no time limit, as reading waits as long as it takes.
 bool waitForSocket(curl_socket_t socket, short events) {
     pollfd fd{socket, events, 0};
@@ -207,18 +215,18 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     if (!curl)
         throw NetworkError("The HTTP client could not be created.");
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(curl.get(), CURLOPT_CURLU, url.get());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    setOption(curl.get(), CURLOPT_ERRORBUFFER, detail);
+    setOption(curl.get(), CURLOPT_CURLU, url.get());
+    setOption(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    setOption(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    setOption(curl.get(), CURLOPT_NOSIGNAL, 1L);
     // Proxy environment variables are ignored: the fetch goes where the address says.
-    curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
+    setOption(curl.get(), CURLOPT_PROXY, "");
     // Offers only HTTP/1.1 in the TLS handshake, since that is what we speak.
-    curl_easy_setopt(curl.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(curl.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setOption(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
 
     const CURLcode connected = curl_easy_perform(curl.get());
     if (connected != CURLE_OK)
