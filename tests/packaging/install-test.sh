@@ -1,0 +1,207 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and starts the installed desktop launcher the way
+# the menu does, with a fresh home folder:
+#
+#  1. Offscreen, with an empty XDG_DATA_HOME: the launcher makes $XDG_DATA_HOME/vindrosk,
+#     seeds it with the shipped map picture, and vindrosk starts there and keeps running
+#     until it is told to stop (it does not crash).
+#  2. With XDG_DATA_HOME unset and a picture of the user's own already in
+#     ~/.local/share/vindrosk: the picture is left as it was. When Xvfb, xwininfo and
+#     ImageMagick are at hand this run goes to a virtual X display, and the main window must
+#     come up alone (no error box) with the user's picture drawn as its map.
+#
+#   install-test.sh CMAKE BUILD_DIR HAS_APP VERSION
+#
+# Exits 77 (skipped) when the build has no vindrosk program (HAS_APP is 0).
+set -eu
+
+picture=AzimuthalMap3000km705x705.bmp
+main_caption='Vindrosk v.0.5'
+
+# Phase 2 on the X display that xvfb-run has opened: see x_phase below.
+if [ "${1:-}" = --x-phase ]; then
+    x_phase=1
+    shift
+else
+    x_phase=0
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+wait_for() {
+    limit=$(($1 * 10))
+    shift
+    tries=0
+    while ! "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt "$limit" ] || return 1
+        sleep 0.1
+    done
+}
+
+# stop PID LOG: the program must still be running; ends it and checks that it did not crash
+# on the way out (0, or 143 for death by SIGTERM; a crash would be 134, 139, ...).
+stop() {
+    if ! kill -0 "$1" 2>/dev/null; then
+        status=0
+        wait "$1" || status=$?
+        cat "$2" >&2
+        fail "vindrosk ended on its own (status $status) instead of staying up"
+    fi
+    kill -TERM "$1"
+    status=0
+    wait "$1" || status=$?
+    if [ "$status" -ne 0 ] && [ "$status" -ne 143 ]; then
+        cat "$2" >&2
+        fail "vindrosk ended with status $status when told to stop"
+    fi
+}
+
+# The main window and the other top-level windows that are shown, on the X display.
+main_window_id() {
+    xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$main_caption\": .*/\1/p" | head -n 1
+}
+main_window_shown() {
+    id=$(main_window_id)
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'
+}
+other_shown_windows() {
+    for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        [ "$id" != "$1" ] || continue
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+            xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: //p'
+        fi
+    done
+}
+
+if [ "$x_phase" = 1 ]; then
+    # Arguments: the launcher, the work folder. The environment is already set.
+    launcher=$1
+    work=$2
+    "$launcher" >"$work/x-run.log" 2>&1 </dev/null &
+    pid=$!
+    trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+    wait_for 10 main_window_shown || {
+        cat "$work/x-run.log" >&2
+        fail "the main window \"$main_caption\" did not come up"
+    }
+    # Let the first paint and any error report appear.
+    sleep 1
+    id=$(main_window_id)
+    others=$(other_shown_windows "$id")
+    if [ -n "$others" ]; then
+        cat "$work/x-run.log" >&2
+        fail "besides the main window, these windows are open (an error report?): $others"
+    fi
+    import -window "$id" "$work/main-window.png" || fail "could not take a picture of the main window"
+    # The user's picture is one solid colour that the window draws nowhere else, so its share
+    # of the window's pixels says whether the map area shows it: the 705 x 705 map area
+    # covers about half of the window.
+    share=$(convert "$work/main-window.png" -alpha off -fill black +opaque '#FF00FF' \
+        -fill white -opaque '#FF00FF' -colorspace Gray -format '%[fx:mean]' info:)
+    awk -v share="$share" 'BEGIN { exit !(share > 0.25) }' ||
+        fail "the main window does not show the map picture (its colour covers $share of it)"
+    echo "ok: the main window came up alone, its map showing the user's picture ($share)"
+    stop "$pid" "$work/x-run.log"
+    trap - EXIT
+    exit 0
+fi
+
+[ $# -eq 4 ] || fail "usage: install-test.sh CMAKE BUILD_DIR HAS_APP VERSION"
+cmake=$1
+build=$2
+has_app=$3
+version=$4
+
+if [ "$has_app" != 1 ]; then
+    echo "SKIP: this build has no vindrosk program"
+    exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vindrosk-install-test.XXXXXX")
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    rm -rf -- "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+    cat "$work/install.log" >&2
+    fail "cmake --install failed"
+}
+launcher=$prefix/bin/vindrosk-launcher
+shipped=$prefix/share/vindrosk/$picture
+[ -x "$launcher" ] || fail "no launcher at bin/vindrosk-launcher"
+[ -x "$prefix/bin/vindrosk" ] || fail "no program at bin/vindrosk"
+[ -f "$shipped" ] || fail "no shipped map picture at share/vindrosk/$picture"
+
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=offscreen
+
+# The installed program answers --version, also through the launcher, which passes its
+# arguments on.
+mkdir "$work/version-home"
+answer=$(HOME=$work/version-home timeout 10 "$prefix/bin/vindrosk" --version </dev/null) ||
+    fail "vindrosk --version failed"
+case "$answer" in
+*"$version"*) echo "ok: vindrosk --version: $answer" ;;
+*) fail "vindrosk --version does not name $version: $answer" ;;
+esac
+answer=$(HOME=$work/version-home timeout 10 "$launcher" --version </dev/null) ||
+    fail "vindrosk-launcher --version failed"
+case "$answer" in
+*"$version"*) echo "ok: vindrosk-launcher --version: $answer" ;;
+*) fail "vindrosk-launcher --version does not pass --version on: $answer" ;;
+esac
+
+# 1. A fresh user: the folder is made and seeded, and the program keeps running.
+mkdir "$work/home1"
+HOME=$work/home1 XDG_DATA_HOME=$work/data1 "$launcher" >"$work/run1.log" 2>&1 </dev/null &
+pid=$!
+seeded=$work/data1/vindrosk/$picture
+wait_for 5 test -f "$seeded" || {
+    cat "$work/run1.log" >&2
+    fail "the launcher did not seed $seeded"
+}
+sleep 2
+stop "$pid" "$work/run1.log"
+pid=
+cmp -s -- "$shipped" "$seeded" || fail "the seeded picture differs from the shipped one"
+[ -z "$(find "$work/data1/vindrosk" -name '.*' -type f)" ] ||
+    fail "the seeding left a temporary file behind"
+echo "ok: a fresh start seeded the picture and kept running"
+
+# 2. A user with a picture of their own, found through HOME alone.
+own_dir=$work/home2/.local/share/vindrosk
+mkdir -p "$own_dir"
+if command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 &&
+    command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
+    convert -size 705x705 xc:'#FF00FF' "BMP3:$own_dir/$picture" ||
+        fail "could not make the user's picture"
+    cp -- "$own_dir/$picture" "$work/own.bmp"
+    HOME=$work/home2 QT_QPA_PLATFORM=xcb timeout 30 \
+        xvfb-run -a -s '-screen 0 1600x1000x24' sh "$0" --x-phase "$launcher" "$work" ||
+        fail "the run on a virtual X display failed"
+else
+    echo "note: no Xvfb, xwininfo or ImageMagick: the window is not looked at"
+    # Any bytes will do: the launcher must not look inside.
+    printf 'the user'"'"'s own picture\n' >"$own_dir/$picture"
+    cp -- "$own_dir/$picture" "$work/own.bmp"
+    HOME=$work/home2 "$launcher" >"$work/run2.log" 2>&1 </dev/null &
+    pid=$!
+    sleep 2
+    stop "$pid" "$work/run2.log"
+    pid=
+fi
+cmp -s -- "$work/own.bmp" "$own_dir/$picture" || fail "the user's own picture was overwritten"
+[ ! -e "$work/home2/.local/share/vindrosk/.$picture" ] || fail "a temporary file was left"
+echo "ok: the user's own picture was kept"
