@@ -9,6 +9,8 @@
 #     ~/.local/share/vindrosk: the picture is left as it was. When Xvfb, xwininfo and
 #     ImageMagick are at hand this run goes to a virtual X display, and the main window must
 #     come up alone (no error box) with the user's picture drawn as its map.
+#  3. A relative XDG_DATA_HOME is ignored, and a dangling link where the picture would go is
+#     neither replaced nor written through.
 #
 #   install-test.sh CMAKE BUILD_DIR HAS_APP VERSION
 #
@@ -205,3 +207,15 @@ fi
 cmp -s -- "$work/own.bmp" "$own_dir/$picture" || fail "the user's own picture was overwritten"
 [ ! -e "$work/home2/.local/share/vindrosk/.$picture" ] || fail "a temporary file was left"
 echo "ok: the user's own picture was kept"
+
+# 3. A relative XDG_DATA_HOME is ignored, as the base directory specification says, and a
+# dangling link in the user's folder is neither replaced nor written through.
+link_dir=$work/home3/.local/share/vindrosk
+mkdir -p "$link_dir" "$work/cwd3"
+ln -s "$work/link-target.bmp" "$link_dir/$picture"
+(cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative timeout 10 "$launcher" --version \
+    >/dev/null </dev/null) || fail "vindrosk-launcher --version failed with a relative XDG_DATA_HOME"
+[ ! -e "$work/cwd3/relative" ] || fail "the launcher used a relative XDG_DATA_HOME"
+[ -L "$link_dir/$picture" ] && [ ! -e "$work/link-target.bmp" ] ||
+    fail "the launcher wrote over or through a link in the user's folder"
+echo "ok: a relative XDG_DATA_HOME and a dangling link were left alone"
