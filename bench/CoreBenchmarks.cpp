@@ -1,0 +1,184 @@
+// Benchmarks of the Qt-free core: the road of a fetched page through line splitting, row
+// extraction and analysis, at page sizes from a short query to far beyond what the database
+// returns, plus the projection and the locator decoding on their own.
+//
+// Each extraction benchmark reports "per_row", the time per spot row, so that the cost curve
+// over the page sizes can be read off directly: it should stay flat.
+#include "analysis/SpotAnalysis.h"
+#include "analysis/SpotTable.h"
+#include "geo/Locator.h"
+#include "map/AzimuthalProjection.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotRowExtraction.h"
+#include "support/SpotPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The date of the generated rows, as the date field writes it.
+constexpr std::string_view PageDate = "2022-05-10";
+
+/// The body of the line-splitting benchmark: 20 MiB, about forty times the largest page the
+/// database sends for one query.
+constexpr std::size_t LargeBodyBytes = 20u << 20;
+
+/// Time per item as a counter, shown in seconds (per_row = 1.2us).
+benchmark::Counter perItem(double itemsPerIteration) {
+    return benchmark::Counter(itemsPerIteration,
+                              benchmark::Counter::kIsIterationInvariantRate
+                                  | benchmark::Counter::kInvert);
+}
+
+/// A page of n generated rows, all of PageDate.
+std::string generatedPage(std::int64_t n) {
+    return SpotPage(GeneratedRows(static_cast<int>(n), std::string(PageDate)));
+}
+
+/// What the main window does with the analysis' reports: keep the locator for its locator
+/// box and the lines for the list.
+struct CollectingSink {
+    std::string locator;
+    std::vector<std::string> lines;
+    AnalysisSink sink{
+        [this](const std::string& grid) { locator = grid; },
+        [this](const std::string& line) { lines.push_back(line); },
+    };
+};
+
+/// SplitPageLines, ExtractSpotRows and AnalyseSpotRows on a page of range(0) rows. The spot
+/// table lives across iterations, as it lives for the whole run of the program.
+void BM_ExtractAndAnalyse(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::string body = generatedPage(rows);
+    SpotTable table;
+    std::size_t linesAnalysed = 0;
+    for (auto _ : state) {
+        CollectingSink collected;
+        const std::vector<std::string> pageLines = SplitPageLines(body);
+        const std::vector<std::string> spotRows = ExtractSpotRows(pageLines, PageDate);
+        AnalyseSpotRows(spotRows, table, collected.sink);
+        linesAnalysed = collected.lines.size();
+        benchmark::DoNotOptimize(collected.lines.data());
+        benchmark::ClobberMemory();
+    }
+    if (linesAnalysed != static_cast<std::size_t>(rows))
+        state.SkipWithError("the page did not give one analysis line per row");
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+    state.counters["page_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_ExtractAndAnalyse)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+
+/// The three stages of BM_ExtractAndAnalyse on their own, to tell which one bends the curve.
+void BM_SplitPageLinesOfPage(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::string body = generatedPage(rows);
+    for (auto _ : state) {
+        const std::vector<std::string> pageLines = SplitPageLines(body);
+        benchmark::DoNotOptimize(pageLines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+}
+BENCHMARK(BM_SplitPageLinesOfPage)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_ExtractSpotRows(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::vector<std::string> pageLines = SplitPageLines(generatedPage(rows));
+    for (auto _ : state) {
+        const std::vector<std::string> spotRows = ExtractSpotRows(pageLines, PageDate);
+        benchmark::DoNotOptimize(spotRows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+}
+BENCHMARK(BM_ExtractSpotRows)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_AnalyseSpotRows(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::vector<std::string> spotRows
+        = ExtractSpotRows(SplitPageLines(generatedPage(rows)), PageDate);
+    SpotTable table;
+    for (auto _ : state) {
+        CollectingSink collected;
+        AnalyseSpotRows(spotRows, table, collected.sink);
+        benchmark::DoNotOptimize(collected.lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+}
+BENCHMARK(BM_AnalyseSpotRows)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+/// SplitPageLines on a 20 MiB body of page lines ending in CR LF.
+void BM_SplitPageLines20MiB(benchmark::State& state) {
+    std::string body;
+    for (int rows = 50000; body.size() < LargeBodyBytes; rows *= 2)
+        body = generatedPage(rows);
+    body.resize(LargeBodyBytes);
+    std::size_t lineCount = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> lines = SplitPageLines(body);
+        lineCount = lines.size();
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lineCount));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.counters["lines"] = static_cast<double>(lineCount);
+    state.counters["per_line"] = perItem(static_cast<double>(lineCount));
+}
+BENCHMARK(BM_SplitPageLines20MiB)->Unit(benchmark::kMillisecond);
+
+/// PolarToPixel over a spread of map distances and all bearings 0..360 on the 705-pixel map.
+void BM_PolarToPixel(benchmark::State& state) {
+    constexpr std::int32_t WidthPx = 705;
+    const MapCentre centre = ComputeMapCentre(WidthPx, WidthPx);
+    struct Polar {
+        std::int32_t distanceKm;
+        std::int32_t bearingDeg;
+    };
+    std::vector<Polar> points;
+    for (std::int32_t bearing = 0; bearing <= 360; ++bearing)
+        points.push_back({(bearing * 37) % 3200, bearing});
+    for (auto _ : state) {
+        for (const Polar& p : points) {
+            const PixelPoint pixel = PolarToPixel(p.distanceKm, p.bearingDeg, WidthPx, centre);
+            benchmark::DoNotOptimize(pixel);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+    state.counters["per_call"] = perItem(static_cast<double>(points.size()));
+}
+BENCHMARK(BM_PolarToPixel);
+
+/// LocatorToDegrees, latitude and longitude, of the reporters' locators of 500 generated
+/// rows.
+void BM_LocatorToDegrees(benchmark::State& state) {
+    std::vector<std::string> locators;
+    for (const SpotPageRow& row : GeneratedRows(500))
+        locators.push_back(row.reporterGrid);
+    for (auto _ : state) {
+        for (const std::string& locator : locators) {
+            benchmark::DoNotOptimize(LocatorToDegrees(locator, true));
+            benchmark::DoNotOptimize(LocatorToDegrees(locator, false));
+        }
+    }
+    const auto calls = static_cast<std::int64_t>(2 * locators.size());
+    state.SetItemsProcessed(state.iterations() * calls);
+    state.counters["per_call"] = perItem(static_cast<double>(calls));
+}
+BENCHMARK(BM_LocatorToDegrees);
+
+} // namespace
