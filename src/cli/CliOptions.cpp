@@ -1,0 +1,221 @@
+#include "cli/CliOptions.h"
+
+#include <array>
+
+#ifndef VINDROSK_VERSION
+#error "VINDROSK_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
+constexpr std::string_view AcceptedOptions
+    = "--server, --call, --band, --lines, --date, --page, --make-map, --out, --help, --version";
+
+/// Options that take a value.
+constexpr std::array<std::string_view, 8> ValueOptions
+    = {"--server", "--call", "--band", "--lines", "--date", "--page", "--make-map", "--out"};
+
+[[noreturn]] void usageError(const std::string& message) {
+    throw UsageError(message + std::string(HelpHint));
+}
+
+template <std::size_t N> std::string joined(const std::array<std::string_view, N>& items) {
+    std::string text;
+    for (const std::string_view item : items) {
+        if (!text.empty())
+            text += ", ";
+        text += item;
+    }
+    return text;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+int bandPosition(std::string_view text) {
+    for (std::size_t i = 0; i < BandItems.size(); ++i) {
+        if (equalIgnoringAsciiCase(text, BandItems[i]))
+            return static_cast<int>(i);
+    }
+    usageError("unknown band '" + std::string(text) + "'; accepted: " + joined(BandItems));
+}
+
+int limitPosition(std::string_view text) {
+    for (std::size_t i = 0; i < LimitItems.size(); ++i) {
+        if (text == LimitItems[i])
+            return static_cast<int>(i);
+    }
+    usageError("unknown number of lines '" + std::string(text)
+               + "'; accepted: " + joined(LimitItems));
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+/// "YYYY-MM-DD", a real Gregorian date from 1752-10-01 to 9999-12-31.
+void parseDate(std::string_view text, CliOptions& options) {
+    const auto fail = [&]() {
+        usageError("invalid date '" + std::string(text)
+                   + "'; expected a calendar date YYYY-MM-DD from 1752-10-01 to 9999-12-31");
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        fail();
+    const auto number = [&](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                fail();
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        fail();
+    if (year < 1752 || (year == 1752 && month < 10))
+        fail();
+    options.year = year;
+    options.month = month;
+    options.day = day;
+}
+
+void applyOption(std::string_view name, std::string_view value, CliOptions& options) {
+    if (name == "--server") {
+        // The address is completed with "/olddb?..."; a "/" typed at its end would double.
+        while (value.ends_with('/'))
+            value.remove_suffix(1);
+        options.serverBaseAddress = value;
+    } else if (name == "--call") {
+        options.sender = value;
+    } else if (name == "--band") {
+        options.bandPosition = bandPosition(value);
+    } else if (name == "--lines") {
+        options.limitPosition = limitPosition(value);
+    } else if (name == "--date") {
+        parseDate(value, options);
+    } else if (name == "--page") {
+        options.pageFile = std::string(value);
+    } else if (name == "--make-map") {
+        options.makeMapLocator = std::string(value);
+    } else if (name == "--out") {
+        options.mapOutFile = std::string(value);
+    }
+}
+
+bool takesValue(std::string_view name) {
+    for (const std::string_view option : ValueOptions) {
+        if (name == option)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
+    CliOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help") {
+            options.help = true;
+            return options;
+        }
+        if (argument == "--version") {
+            options.version = true;
+            return options;
+        }
+        if (!argument.starts_with("--"))
+            usageError("unexpected argument '" + std::string(argument)
+                       + "'; accepted options: " + std::string(AcceptedOptions));
+
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        if (!takesValue(name))
+            usageError("unrecognised option '" + std::string(name)
+                       + "'; accepted options: " + std::string(AcceptedOptions));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else {
+            if (i + 1 >= arguments.size())
+                usageError("option '" + std::string(name) + "' needs a value");
+            value = arguments[++i];
+        }
+        applyOption(name, value, options);
+    }
+    if (options.mapOutFile && !options.makeMapLocator)
+        usageError("option '--out' goes with '--make-map LOCATOR'");
+    if (options.makeMapLocator && !options.mapOutFile)
+        usageError("option '--make-map' needs '--out FILE'");
+    return options;
+}
+
+std::string CliUsageText() {
+    // Item lists wrapped under the option column, within 80 columns.
+    const auto itemLines = [](const auto& items) {
+        constexpr std::size_t indent = 20;
+        constexpr std::size_t width = 79;
+        std::string text(indent, ' ');
+        std::size_t column = indent;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string item = std::string(items[i]) + (i + 1 < items.size() ? "," : "");
+            if (column > indent && column + 1 + item.size() > width) {
+                text += "\n" + std::string(indent, ' ');
+                column = indent;
+            } else if (column > indent) {
+                text += ' ';
+                ++column;
+            }
+            text += item;
+            column += item.size();
+        }
+        return text + "\n";
+    };
+
+    std::string text = "Usage: vindrosk-cli [OPTION]...\n"
+                       "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
+                       "database and write one analysis line per spot to standard output:\n"
+                       "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
+                       "\n"
+                       "  --server URL      server base address, scheme and host\n"
+                       "                    (default ";
+    text += DefaultServerBaseAddress;
+    text += ")\n"
+            "  --call TEXT       transmitting callsign (default QX9ZZQ)\n"
+            "  --band BAND       band (default 80m), one of:\n";
+    text += itemLines(BandItems);
+    text += "  --lines N         number of log lines asked for (default 100), one of:\n";
+    text += itemLines(LimitItems);
+    text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
+            "  --page FILE       read the page from FILE instead of fetching it\n"
+            "  --make-map LOCATOR --out FILE\n"
+            "                    write the background map picture for LOCATOR to FILE\n"
+            "  --help            display this help and exit\n"
+            "  --version         output version information and exit\n"
+            "\n"
+            "Exit status: 0 on success, 1 when the fetch, the page file or the analysis\n"
+            "fails, 2 for a usage error.\n";
+    return text;
+}
+
+std::string CliVersionText() {
+    return "vindrosk-cli (Vindrosk) " VINDROSK_VERSION "\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}

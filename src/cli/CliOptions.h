@@ -1,0 +1,52 @@
+// The command line of vindrosk-cli, the headless form of "Hent logg": which page to fetch (or
+// read), which date to keep, and the map picture command.
+#pragma once
+
+#include "retrieval/SpotQuery.h"
+#include "text/VindroskError.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A command line that cannot be run as given; the message names what is accepted.
+class UsageError : public VindroskError {
+public:
+    using VindroskError::VindroskError;
+};
+
+/// What the command line asks for. Every option is optional; the defaults are the main
+/// window's start values.
+struct CliOptions {
+    bool help = false; ///< --help: print the usage and stop
+    bool version = false; ///< --version: print the version and stop
+
+    std::string serverBaseAddress{DefaultServerBaseAddress}; ///< --server, no "/" at its end
+    std::string sender = "QX9ZZQ"; ///< --call
+    int bandPosition = DefaultBandPosition; ///< --band, as a band list position
+    int limitPosition = DefaultLimitPosition; ///< --lines, as a limit list position
+    int year = 2022; ///< --date
+    int month = 5;
+    int day = 10;
+    std::optional<std::string> pageFile; ///< --page: read the page body from this file
+
+    std::optional<std::string> makeMapLocator; ///< --make-map
+    std::optional<std::string> mapOutFile; ///< --out
+};
+
+/// Parses the arguments after the program name. Options take their value as the next
+/// argument or after "=" ("--band 40m", "--band=40m"); a repeated option keeps its last
+/// value. --help and --version end the parsing where they stand.
+///
+/// @param[in] arguments the arguments, without the program name.
+/// @throws UsageError for an unknown option or argument, a missing value, a band or number
+///   of lines that is not in its list, a malformed or impossible date, --out without
+///   --make-map or --make-map without --out.
+[[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
+
+/// The text --help prints.
+[[nodiscard]] std::string CliUsageText();
+
+/// The text --version prints.
+[[nodiscard]] std::string CliVersionText();

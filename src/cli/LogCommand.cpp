@@ -1,0 +1,77 @@
+#include "cli/LogCommand.h"
+
+#include "analysis/SpotAnalysis.h"
+#include "retrieval/HttpGetPage.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotQuery.h"
+#include "retrieval/SpotRowExtraction.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+constexpr std::string_view ProgramName = "vindrosk-cli: ";
+
+/// Reads a whole file as bytes; false with a message when it cannot be read.
+bool readPageFile(const std::string& path, std::string& body, std::string& errorText) {
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
+                                                                  &std::fclose);
+    if (!file) {
+        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        body.append(buffer, got);
+    if (std::ferror(file.get())) {
+        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    const auto fail = [&](std::string_view message) {
+        out.flush(); // the lines written so far stay
+        err << ProgramName << message << '\n';
+        err.flush();
+        return 1;
+    };
+
+    try {
+        std::string body;
+        std::string errorText;
+        if (options.pageFile) {
+            if (!readPageFile(*options.pageFile, body, errorText))
+                return fail(errorText);
+        } else {
+            const std::string address
+                = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
+                                    options.limitPosition, options.sender, "");
+            if (!HttpGetPage(address, body, errorText))
+                return fail(errorText);
+        }
+
+        std::vector<std::string> rows = ExtractSpotRows(
+            SplitPageLines(body), DateText(options.year, options.month, options.day));
+        body.clear();
+        body.shrink_to_fit();
+
+        SpotTable table;
+        AnalyseSpotRows(rows, table,
+                        {nullptr, [&out](const std::string& line) { out << line << '\n'; }});
+        out.flush();
+        if (!out)
+            return fail("cannot write to standard output");
+        return 0;
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+}

@@ -1,0 +1,17 @@
+// The headless "Hent logg": fetch (or read) the spot page, keep the rows of one date, analyse
+// them, and write the analysis lines.
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <iosfwd>
+
+/// Runs the log command.
+///
+/// @param[in] options the parsed command line.
+/// @param[out] out receives the analysis lines, one a line, and nothing else; the lines
+///   analysed before a failure stay written.
+/// @param[out] err receives the message of a failure.
+/// @return 0 on success; 1 when the fetch fails (at the HTTP level or below), the page file
+///   cannot be read, the analysis meets a conversion error, or the output cannot be written.
+[[nodiscard]] int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,219 @@
+#include "support/FakeSpotServer.h"
+#include "support/SpotPage.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Runs the built vindrosk-cli with its output captured in files of a fresh folder.
+class CliProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::path(testing::TempDir())
+            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    ProcessResult run(const std::vector<std::string>& arguments) {
+        const fs::path outPath = folder / "stdout";
+        const fs::path errPath = folder / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<std::string> all = {VINDROSK_CLI_PATH};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        ProcessResult result;
+        pid_t pid = 0;
+        const int spawned
+            = posix_spawn(&pid, VINDROSK_CLI_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << VINDROSK_CLI_PATH;
+            return result;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readFile(outPath);
+        result.err = readFile(errPath);
+        return result;
+    }
+
+    std::string pageFile(const std::string& body) {
+        const fs::path path = folder / "page.html";
+        writeFile(path, body);
+        return path.string();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CliProcess, WritesAnalysisLinesOfPage) {
+    SpotPageRow london;
+    SpotPageRow oslo;
+    oslo.timeStamp = "2022-05-10 12:24";
+    oslo.reporter = "QX1ABC";
+    oslo.reporterGrid = "KP20LE";
+    oslo.snr = "-05";
+    SpotPageRow otherDay;
+    otherDay.timeStamp = "2022-05-09 23:58";
+
+    const ProcessResult result = run({"--page", pageFile(SpotPage({london, otherDay, oslo}))});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:24;QX1ABC;KP20LE;-5;37;785;82\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliProcess, DateSelectsRows) {
+    SpotPageRow otherDay;
+    otherDay.timeStamp = "2022-05-09 23:58";
+    const std::string page = pageFile(SpotPage({SpotPageRow{}, otherDay}));
+    const ProcessResult result = run({"--page", page, "--date", "2022-05-09"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "2022-05-09 23:58;QX7RPT;IO91WM;-21;37;1156;221\n");
+    EXPECT_EQ(run({"--page", page, "--date", "2022-05-11"}).out, "");
+}
+
+TEST_F(CliProcess, AnalysisErrorKeepsEarlierLines) {
+    SpotPageRow bad;
+    bad.powerDbm = "37 W";
+    const ProcessResult result
+        = run({"--page", pageFile(SpotPage({SpotPageRow{}, SpotPageRow{}, bad, SpotPageRow{}}))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+    EXPECT_EQ(result.err, "vindrosk-cli: \"37 W\" is an invalid integer\n");
+}
+
+TEST_F(CliProcess, UnreadablePageFails) {
+    const ProcessResult missing = run({"--page", (folder / "missing.html").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("missing.html"), std::string::npos) << missing.err;
+
+    const ProcessResult directory = run({"--page", folder.string()});
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_NE(directory.err.find("cannot read page file"), std::string::npos) << directory.err;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* messagePart;
+};
+
+class CliProcessUsage : public CliProcess, public testing::WithParamInterface<UsageCase> { };
+
+TEST_P(CliProcessUsage, ExitsTwo) {
+    const ProcessResult result = run(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().messagePart), std::string::npos) << result.err;
+}
+
+const UsageCase usageCases[] = {
+    {"UnknownOption", {"--frequency", "3.5"}, "accepted options:"},
+    {"MissingValue", {"--call"}, "needs a value"},
+    {"BandNotInList", {"--band", "2m"}, "accepted: All, LF, MF"},
+    {"LimitNotInList", {"--lines", "1000"}, "accepted: 25, 50"},
+    {"MalformedDate", {"--date", "2022-02-30"}, "YYYY-MM-DD"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CliProcessUsage, testing::ValuesIn(usageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliProcess, HelpGoesToStandardOutput) {
+    const ProcessResult result = run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: vindrosk-cli [OPTION]...\n")) << result.out;
+    EXPECT_NE(result.out.find("--band BAND"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliProcess, VersionGoesToStandardOutput) {
+    const ProcessResult result = run({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.starts_with("vindrosk-cli (Vindrosk) 0.5.0\n")) << result.out;
+    EXPECT_NE(result.out.find("WARRANTY"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliProcess, FetchesQueryFromServer) {
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    const ProcessResult result = run(
+        {"--server", server.baseAddress(), "--call", "QX9ZZQ/P", "--band", "40m", "--lines", "25"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(server.lastRequest().starts_with(
+        "GET /olddb?mode=html&band=40&limit=25&findcall=QX9ZZQ/P&findreporter=&sort=date "
+        "HTTP/1.1\r\n"))
+        << server.lastRequest();
+}
+
+TEST_F(CliProcess, HttpFailureExitsOne) {
+    FakeSpotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vindrosk-cli: Unexpected response status code: 404\n");
+}
+
+TEST_F(CliProcess, RefusedConnectionExitsOne) {
+    std::string address;
+    {
+        // A port that was just free: nothing listens there once the server is gone.
+        FakeSpotServer server(FakeSpotServer::okResponse(""));
+        address = server.baseAddress();
+    }
+    const ProcessResult result = run({"--server", address});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("failed."), std::string::npos) << result.err;
+}
+
+} // namespace
