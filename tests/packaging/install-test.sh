@@ -56,7 +56,8 @@ stop() {
     fi
     kill -TERM "$1"
     status=0
-    wait "$1" || status=$?
+    # (The shell would report the death by SIGTERM on its own; that is the expected end.)
+    { wait "$1"; } 2>/dev/null || status=$?
     if [ "$status" -ne 0 ] && [ "$status" -ne 143 ]; then
         cat "$2" >&2
         fail "vindrosk ended with status $status when told to stop"
