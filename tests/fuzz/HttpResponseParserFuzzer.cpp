@@ -1,0 +1,83 @@
+// HttpResponseParser over arbitrary connection bytes. The first input byte chooses how the
+// rest is cut into pieces (the largest piece size and a seed for the sizes below it, empty
+// pieces included), so the parser's incremental paths see lines, CR LF pairs and chunk
+// sizes broken at every place; then the connection ends.
+//
+// Checked: the same bytes fed in one piece end in the same state with the same status, body
+// and message; the end of the connection always settles the state; a success is status 200
+// without a message, a failure has a message and no body; the body never outgrows the bytes
+// fed; once settled, further bytes change nothing.
+#include "FuzzCheck.h"
+
+#include "retrieval/HttpResponseParser.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using State = HttpResponseParser::State;
+
+/// Largest piece for each value of the low three bits of the first byte; 0 means all at once.
+constexpr std::size_t LargestPiece[] = {1, 2, 3, 5, 8, 64, 512, 0};
+
+struct Outcome {
+    State state;
+    int status;
+    std::string body;
+    std::string error;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(const HttpResponseParser& parser) {
+    return {parser.state(), parser.statusCode(), parser.body(), parser.errorText()};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::size_t largest = LargestPiece[data[0] & 7];
+    std::uint32_t seed = data[0] >> 3;
+    const std::string_view bytes = FuzzText(data + 1, size - 1);
+
+    HttpResponseParser pieces;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t piece = bytes.size() - at;
+        if (largest != 0) {
+            seed = seed * 1103515245u + 12345u;
+            piece = std::min<std::size_t>(piece, (seed >> 16) % (largest + 1));
+        }
+        const State state = pieces.feed(bytes.substr(at, piece));
+        FuzzRequire(state == pieces.state(), "feed returns the state");
+        FuzzRequire(pieces.body().size() <= at + piece, "the body never outgrows the bytes");
+        at += piece;
+    }
+    const State settled = pieces.finish();
+    FuzzRequire(settled != State::Reading, "the end of the connection settles the state");
+    FuzzRequire(settled == pieces.state(), "finish returns the state");
+
+    HttpResponseParser whole;
+    whole.feed(bytes);
+    whole.finish();
+    const Outcome outcome = outcomeOf(pieces);
+    FuzzRequire(outcome == outcomeOf(whole), "pieces and one piece read alike");
+
+    if (outcome.state == State::Done) {
+        FuzzRequire(outcome.status == 200, "only status 200 succeeds");
+        FuzzRequire(outcome.error.empty(), "a success has no message");
+    } else {
+        FuzzRequire(!outcome.error.empty(), "a failure says why");
+        FuzzRequire(outcome.body.empty(), "a failure keeps no body");
+    }
+
+    // Settled means settled.
+    FuzzRequire(pieces.feed(bytes) == outcome.state, "bytes after the end change nothing");
+    FuzzRequire(pieces.finish() == outcome.state, "a second end changes nothing");
+    FuzzRequire(outcomeOf(pieces) == outcome, "nothing changed after the end");
+    FuzzRequire(pieces.takeBody() == outcome.body, "the body moved out whole");
+    return 0;
+}
