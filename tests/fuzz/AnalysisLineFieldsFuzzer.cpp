@@ -29,8 +29,7 @@ void drop(std::string& line) {
 void convert(const std::string& text) {
     try {
         (void)TextToInteger(text);
-    } catch (const ConversionError&) {
-    }
+    } catch (const ConversionError&) { }
 }
 
 void checkHandOver(std::string_view line) {

@@ -31,8 +31,7 @@ void checkLine(const std::string& line, const LinjeType& record) {
     const std::int32_t bearing = TextToInteger(map.bearingText);
     FuzzRequire(distance == -1 || (distance >= 0 && distance <= LongestDistanceKm),
                 "distance -1 or within half the circumference");
-    FuzzRequire(bearing == -1 || (bearing >= 0 && bearing <= 360),
-                "bearing -1 or within 0..360");
+    FuzzRequire(bearing == -1 || (bearing >= 0 && bearing <= 360), "bearing -1 or within 0..360");
 
     // The hand-over skips one blank or ";" after the time stamp, which shifts the fields of
     // a line whose callsign is empty or starts with a blank; other lines read back whole.
