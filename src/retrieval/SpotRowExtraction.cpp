@@ -1,40 +1,68 @@
 #include "retrieval/SpotRowExtraction.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+/// A separator prepared for a case-insensitive comparison eight bytes at a time: the pattern
+/// in lower case, and a mask with 0x20 at the letter positions. A text byte at a letter
+/// position matches when it ORed with 0x20 gives the lower-case letter (only the upper- and
+/// lower-case letter do); every other position must match exactly.
+struct FoldedPattern {
+    static constexpr std::size_t MaxLength = 40;
+    char lowered[MaxLength] = {};
+    char foldMask[MaxLength] = {};
+    std::size_t length = 0;
 
-/// Whether text at position i starts with pattern, ASCII letters compared without case.
-bool matchesAt(std::string_view text, std::size_t i, std::string_view pattern) {
-    for (std::size_t j = 0; j < pattern.size(); ++j) {
-        if (asciiLower(text[i + j]) != asciiLower(pattern[j]))
-            return false;
+    explicit constexpr FoldedPattern(std::string_view pattern) : length(pattern.size()) {
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const char c = pattern[i];
+            const bool upper = c >= 'A' && c <= 'Z';
+            const bool lower = c >= 'a' && c <= 'z';
+            lowered[i] = upper ? static_cast<char>(c - 'A' + 'a') : c;
+            foldMask[i] = (upper || lower) ? 0x20 : 0;
+        }
     }
-    return true;
+};
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
 }
 
-/// Removes every occurrence of pattern (which starts with a non-letter), left to right and
-/// without overlapping, ignoring ASCII case. One pass: the kept text is copied once.
-std::string removeIgnoringCase(std::string_view text, std::string_view pattern) {
+/// Whether text starts with the pattern, letters compared without case. The pattern is at
+/// least eight bytes long; the last chunk overlaps the one before it.
+bool matchesFolded(const char* text, const FoldedPattern& pattern) {
+    const std::size_t n = pattern.length;
+    for (std::size_t i = 0;; i += 8) {
+        const std::size_t at = i + 8 <= n ? i : n - 8;
+        if ((load8(text + at) | load8(pattern.foldMask + at)) != load8(pattern.lowered + at))
+            return false;
+        if (at + 8 >= n)
+            return true;
+    }
+}
+
+/// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
+/// ASCII case. One pass: the kept text is copied once.
+std::string removeIgnoringCase(std::string_view text, const FoldedPattern& pattern) {
     std::string kept;
     kept.reserve(text.size());
-    const char first = pattern.front();
+    const char first = pattern.lowered[0]; // "&", not a letter
+    const std::size_t n = pattern.length;
     std::size_t copiedUpTo = 0;
     std::size_t i = 0;
-    while (i + pattern.size() <= text.size()) {
-        const void* found
-            = std::memchr(text.data() + i, first, text.size() - pattern.size() + 1 - i);
+    while (i + n <= text.size()) {
+        const void* found = std::memchr(text.data() + i, first, text.size() - n + 1 - i);
         if (!found)
             break;
         i = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (matchesAt(text, i, pattern)) {
+        if (matchesFolded(text.data() + i, pattern)) {
             kept.append(text, copiedUpTo, i - copiedUpTo);
-            i += pattern.size();
+            i += n;
             copiedUpTo = i;
         } else {
             ++i;
@@ -43,6 +71,14 @@ std::string removeIgnoringCase(std::string_view text, std::string_view pattern) 
     kept.append(text, copiedUpTo);
     return kept;
 }
+
+constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
+constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
+static_assert(LeftCellSeparator.size() >= 8
+              && LeftCellSeparator.size() <= FoldedPattern::MaxLength);
+static_assert(RightCellSeparator.size() >= 8
+              && RightCellSeparator.size() <= FoldedPattern::MaxLength);
+static_assert(LeftCellSeparator.front() == '&' && RightCellSeparator.front() == '&');
 
 } // namespace
 
@@ -54,8 +90,8 @@ std::string DateText(int year, int month, int day) {
 
 std::string TransformRowLine(std::string_view line, std::size_t markerLength) {
     line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    std::string row = removeIgnoringCase(line, LeftCellSeparator);
-    row = removeIgnoringCase(row, RightCellSeparator);
+    std::string row = removeIgnoringCase(line, FoldedLeftSeparator);
+    row = removeIgnoringCase(row, FoldedRightSeparator);
     if (row.size() >= RowEndLength)
         row.resize(row.size() - RowEndLength);
     return row;

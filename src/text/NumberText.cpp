@@ -8,8 +8,7 @@
 
 namespace {
 
-int digitValue(char c)
-{
+int digitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -21,8 +20,7 @@ int digitValue(char c)
 
 } // namespace
 
-std::int32_t TextToInteger(std::string_view text)
-{
+std::int32_t TextToInteger(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
         ++pos;
@@ -79,16 +77,19 @@ std::int32_t TextToInteger(std::string_view text)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-std::string IntegerToText(std::int64_t value)
-{
+std::string IntegerToText(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::string RoundedToText(double value)
-{
+std::string RoundedToText(double value) {
     double rounded = std::round(value); // halves away from zero
     if (rounded == 0.0)
         rounded = 0.0; // no "-0"
+    // Whole numbers of the int64 range are written as integers, which is much faster than
+    // formatting a double; anything else (huge values, infinities, NaN) goes through printf.
+    constexpr double int64Bound = 9223372036854775808.0; // 2^63
+    if (rounded > -int64Bound && rounded < int64Bound)
+        return std::to_string(static_cast<std::int64_t>(rounded));
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
