@@ -41,11 +41,11 @@ MapPosition AzimuthalEquidistantMap::Forward(GeoPoint point) const {
     const double east = cosPhi * std::sin(deltaLambda);
     const double north = cosPhi0 * sinPhi - sinPhi0 * cosPhi * cosDeltaLambda;
     const double cosC = sinPhi0 * sinPhi + cosPhi0 * cosPhi * cosDeltaLambda;
-    const double c = std::atan2(std::hypot(east, north), cosC);
-    // Prevent an undefined direction at the centre and its antipode: atan2(0, 0) is 0 there,
-    // which puts the antipode due north; due south reads better on a map.
-    const double theta
-        = (east == 0.0 && north == 0.0 && cosC < 0.0) ? std::numbers::pi : std::atan2(east, north);
+    const double sinC = std::hypot(east, north);
+    const double c = std::atan2(sinC, cosC);
+    // Prevent an undefined direction at the antipode, where both components vanish (to
+    // rounding) and atan2 of their noise would point anywhere: due south reads best there.
+    const double theta = (sinC < 1e-12 && cosC < 0.0) ? std::numbers::pi : std::atan2(east, north);
     const double distanceKm = EarthRadiusKm * c;
     const double rPx = distanceKm / kmPerPixel;
     return {centreX + rPx * std::sin(theta), centreY - rPx * std::cos(theta), distanceKm};

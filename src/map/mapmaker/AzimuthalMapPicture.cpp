@@ -238,18 +238,18 @@ private:
         }
     }
 
+    // Ticks round the 3000 km ring every 10°, longer every 30°, and the north-south and
+    // east-west axes through the centre; no other lines cross the map.
     void drawBearingMarks(QPainter& painter) const {
-        const double innerKm = rangeRingStepKm;
-        QPen radial(toQColor(MapPalette::BearingMark, 120), 0.8);
-        radial.setDashPattern({2.0, 3.0});
-        QPen tick(toQColor(MapPalette::BearingMark, 230), 1.2);
+        QPen axis(toQColor(MapPalette::BearingMark, 120), 0.8);
+        axis.setDashPattern({2.0, 3.0});
+        painter.setPen(axis);
+        for (int b = 0; b < 360; b += 90)
+            painter.drawLine(polarPoint(rangeRingStepKm, b), polarPoint(MapRadiusKm, b));
+        const QPen tick(toQColor(MapPalette::BearingMark, 230), 1.2);
+        painter.setPen(tick);
         for (int b = 0; b < 360; b += 10) {
-            if (b % bearingMarkStepDeg == 0) {
-                painter.setPen(radial);
-                painter.drawLine(polarPoint(innerKm, b), polarPoint(MapRadiusKm, b));
-            }
-            painter.setPen(tick);
-            const double tickKm = b % bearingMarkStepDeg == 0 ? 80.0 : 40.0;
+            const double tickKm = b % bearingMarkStepDeg == 0 ? 110.0 : 45.0;
             painter.drawLine(polarPoint(MapRadiusKm - tickKm, b), polarPoint(MapRadiusKm, b));
         }
         const QFont compass = labelFont(14, true);

@@ -58,6 +58,14 @@ void LandIndex::addEdge(GeoPoint a, GeoPoint b, double shiftDeg) {
         edges.push_back({a.lonDeg + shiftDeg, a.latDeg, b.lonDeg + shiftDeg, b.latDeg});
 }
 
+double LandIndex::referenceLon(int column) {
+    return column - 180.0 + 0.5 + referenceOffsetDeg;
+}
+
+double LandIndex::referenceLat(int row) {
+    return row - 90.0 + 0.5 + referenceOffsetDeg * 0.61803;
+}
+
 int LandIndex::columnOf(double lonDeg) {
     return std::clamp(int(std::floor(lonDeg + 180.0)), 0, columns - 1);
 }
@@ -91,12 +99,12 @@ LandIndex::LandIndex(const std::vector<std::vector<GeoPoint>>& landRings) {
     for (std::uint32_t i = 0; i < edges.size(); ++i)
         forEachCell(edges[i], [&](int cell) { cellEdges[counts[cell]++] = i; });
 
-    // Each cell centre by a ray due east: a crossing counts when the edge's ends lie on
-    // different sides of the centre's latitude, one end taken as above when it lies on it,
-    // so that a ring's vertex on the ray is counted once or not at all, never half.
+    // Each cell's reference point by a ray due east. A crossing counts when the edge's ends
+    // lie on different sides of the point's latitude, an end on it taken as below, so that a
+    // ring's vertex on the ray is counted once or not at all, never half.
     cellCentreIsLand.assign(cellCount, false);
     for (int r = 0; r < rows; ++r) {
-        const double lat = r - 90.0 + 0.5;
+        const double lat = referenceLat(r);
         std::vector<double> crossings;
         for (const Edge& e : edges) {
             if ((e.lat1 > lat) != (e.lat2 > lat))
@@ -105,7 +113,7 @@ LandIndex::LandIndex(const std::vector<std::vector<GeoPoint>>& landRings) {
         }
         std::sort(crossings.begin(), crossings.end());
         for (int c = 0; c < columns; ++c) {
-            const double lon = c - 180.0 + 0.5;
+            const double lon = referenceLon(c);
             const auto east
                 = crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), lon);
             cellCentreIsLand[r * columns + c] = (east % 2) == 1;
@@ -119,12 +127,12 @@ bool LandIndex::IsLand(GeoPoint point) const {
     const int column = columnOf(px);
     const int row = rowOf(py);
     const int cell = row * columns + column;
-    const double cx = column - 180.0 + 0.5;
-    const double cy = row - 90.0 + 0.5;
+    const double cx = referenceLon(column);
+    const double cy = referenceLat(row);
     bool land = cellCentreIsLand[cell];
-    // Each edge that the segment from the point to the cell centre crosses flips the answer.
-    // Touching counts by the same one-sided rule as above (a zero orientation counts as
-    // the right-hand side), so two edges meeting on the segment flip it twice or not at all.
+    // Each edge that the segment from the point to the cell's reference point crosses flips
+    // the answer. Touching counts by a one-sided rule (a zero orientation counts as the
+    // right-hand side), so two edges meeting on the segment flip it twice or not at all.
     for (std::uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
         const Edge& e = edges[cellEdges[k]];
         const bool pSide = orientation(e.lon1, e.lat1, e.lon2, e.lat2, px, py) > 0.0;

@@ -4,8 +4,9 @@
 // pole are first made continuous and closed.
 //
 // A grid of one-degree cells keeps the test fast enough for every pixel of a picture: each
-// cell knows whether its centre is land and which ring edges pass through it, so a query
-// only counts the edges that cross the short way from the point to its cell's centre.
+// cell knows whether its reference point (next to its centre) is land and which ring edges
+// pass through it, so a query only counts the edges that cross the short way from the point
+// to that reference point.
 #pragma once
 
 #include "map/mapmaker/MapOutlines.h"
@@ -30,6 +31,13 @@ private:
 
     static constexpr int columns = 360; // one cell per degree of longitude
     static constexpr int rows = 180; // one cell per degree of latitude
+    // The reference points sit this far off the cell centres, so that no outline drawn on
+    // whole or half degrees (hand-made rings, borders along parallels) runs through one,
+    // where inside and outside could not be told apart.
+    static constexpr double referenceOffsetDeg = 3.7e-6;
+
+    [[nodiscard]] static double referenceLon(int column);
+    [[nodiscard]] static double referenceLat(int row);
 
     void addRing(const std::vector<GeoPoint>& ring);
     void addEdge(GeoPoint a, GeoPoint b, double shiftDeg);
@@ -40,5 +48,5 @@ private:
     std::vector<Edge> edges;
     std::vector<std::uint32_t> cellStart; // cell c's edges are cellEdges[cellStart[c] ..
     std::vector<std::uint32_t> cellEdges; //   cellStart[c + 1])
-    std::vector<bool> cellCentreIsLand;
+    std::vector<bool> cellCentreIsLand; // of each cell's reference point
 };

@@ -1,0 +1,74 @@
+// The BMP writer's layout, byte by byte on a picture small enough to check by hand.
+#include "map/mapmaker/Bmp24.h"
+
+#include "text/VindroskError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::uint32_t read32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
+        | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+std::uint16_t read16(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+TEST(Bmp24Test, RowBytesArePaddedToFour) {
+    const struct {
+        std::uint32_t width;
+        std::uint32_t bytes;
+    } cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {705, 2116}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(Bmp24RowBytes(c.width), c.bytes);
+    }
+}
+
+// 3 × 2 pixels: rows of 9 bytes padded to 12, the bottom row first, blue green red.
+TEST(Bmp24Test, WritesHeadersAndBottomUpRows) {
+    const std::vector<unsigned char> rgb = {
+        1,  2,  3,  4,  5,  6,  7,  8,  9, // top row
+        10, 11, 12, 13, 14, 15, 16, 17, 18, // bottom row
+    };
+    const std::vector<unsigned char> file = EncodeBmp24(3, 2, rgb);
+    ASSERT_EQ(file.size(), 54u + 2 * 12);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(read32(file, 2), file.size());
+    EXPECT_EQ(read32(file, 10), 54u);
+    EXPECT_EQ(read32(file, 14), 40u);
+    EXPECT_EQ(read32(file, 18), 3u);
+    EXPECT_EQ(read32(file, 22), 2u);
+    EXPECT_EQ(read16(file, 26), 1u);
+    EXPECT_EQ(read16(file, 28), 24u);
+    EXPECT_EQ(read32(file, 30), 0u);
+    EXPECT_EQ(read32(file, 34), 24u);
+    const std::vector<unsigned char> pixels(file.begin() + 54, file.end());
+    const std::vector<unsigned char> expected = {
+        12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0, // bottom row
+        3,  2,  1,  6,  5,  4,  9,  8,  7,  0, 0, 0, // top row
+    };
+    EXPECT_EQ(pixels, expected);
+}
+
+TEST(Bmp24Test, RefusesPixelsThatDoNotFitTheSize) {
+    const std::vector<unsigned char> twelve(12, 0);
+    const struct {
+        const char* name;
+        std::int32_t width;
+        std::int32_t height;
+    } cases[] = {
+        {"TooFewPixels", 3, 2}, {"TooMany", 1, 1}, {"ZeroWidth", 0, 4}, {"NegativeHeight", 4, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW((void)EncodeBmp24(c.width, c.height, twelve), VindroskError);
+    }
+}
+
+} // namespace
