@@ -75,6 +75,12 @@ const TransformCase transformCases[] = {
     {"SeparatorWithAttributesStays",
      std::string(OddRowMarker) + "a&nbsp;</td><td align=left class=x>&nbsp;b&nbsp;</td></tr>", 37,
      "a&nbsp;</td><td align=left class=x>&nbsp;b"},
+    // Only letters are compared without case: a byte 0x20 below "<" or ";" is no match.
+    {"ControlBytesNotFolded",
+     std::string(OddRowMarker)
+         + "a&nbsp;\x1C/td><td align=left>&nbsp;b&nbsp\x1B</td><td "
+           "align=left>&nbsp;c&nbsp;</td></tr>",
+     37, "a&nbsp;\x1C/td><td align=left>&nbsp;b&nbsp\x1B</td><td align=left>&nbsp;c"},
     {"ShorterThanRowEnd", std::string(OddRowMarker) + "short row end", 37, "short row end"},
     {"ExactlyRowEnd", std::string(OddRowMarker) + "&nbsp;</td></tr>", 37, ""},
     {"LineShorterThanMarker", "abc", 37, ""},
