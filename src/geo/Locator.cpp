@@ -4,8 +4,8 @@
 
 namespace {
 
-/// Half a sub-square (1/24 degree of longitude, 1/48 degree of latitude), as the original
-/// tables hold them: single-precision values widened to double.
+/// Half a sub-square (1/24 degree of longitude, 1/48 degree of latitude), kept as
+/// single-precision values widened to double: the listed coordinates depend on these digits.
 constexpr double SubSquareCentreLonDeg = 0.0416666679084301;
 constexpr double SubSquareCentreLatDeg = 0.02083333395421505;
 
