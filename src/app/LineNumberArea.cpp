@@ -1,0 +1,13 @@
+#include "LineNumberArea.h"
+
+#include "LineListView.h"
+
+LineNumberArea::LineNumberArea(LineListView* view) : QWidget(view), view(view) { }
+
+QSize LineNumberArea::sizeHint() const {
+    return {view->lineNumberAreaWidth(), 0};
+}
+
+void LineNumberArea::paintEvent(QPaintEvent* event) {
+    view->lineNumberAreaPaintEvent(event);
+}

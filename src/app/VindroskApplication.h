@@ -1,0 +1,33 @@
+// The application object. Besides dispatching events it is the general error report: an
+// error that leaves an event handler is shown to the user, who may go on (and risk data
+// corruption) or end the program.
+#pragma once
+
+#include <exception>
+#include <string_view>
+
+#include <QApplication>
+
+class VindroskApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    /// The exit status when the user ends the program from the error report.
+    static constexpr int AbortExitStatus = 3;
+    /// Longer messages are cut to this many characters in the report, so the box stays
+    /// readable when a message quotes a whole hand-edited line.
+    static constexpr int MaxReportedMessageLength = 400;
+
+    VindroskApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    /// The report's text: the message with a full stop added when it lacks one, an empty
+    /// line, then the two lines that explain the buttons.
+    [[nodiscard]] static QString reportText(std::string_view message);
+    /// Shows the report for an error; ends the program when the user chooses Abort.
+    static void reportError(const std::exception& error);
+    /// Hands an error to the report from a clean stack, once control is back in the event
+    /// loop. For errors raised where no modal box may open (inside a paint or an activation).
+    static void reportLater(std::exception_ptr error);
+};

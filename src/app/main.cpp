@@ -1,0 +1,52 @@
+// Start-up: the command line, the application object with its error report, the main window
+// and the hidden calculator window.
+#include "StartOptions.h"
+#include "VindroskApplication.h"
+#include "u_frmKalk.h"
+#include "u_frmMain.h"
+
+#include "retrieval/HttpGetPage.h"
+
+#include <cstdio>
+
+#include <QSettings>
+
+namespace {
+
+int printed(const StartOptions& options) {
+    const QByteArray text = options.output.toLocal8Bit();
+    const bool failed = options.action == StartOptions::Action::Fail;
+    std::fputs(text.constData(), failed ? stderr : stdout);
+    return failed ? StartOptions::UsageExitStatus : 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VINDROSK_VERSION));
+
+    // --help and --version answer without a window system.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (StartOptions::asksForTextOnly(rawArguments))
+        return printed(StartOptions::parse(rawArguments));
+
+    const HttpLibrary http;
+    VindroskApplication application(argc, argv);
+    // Parsed after Qt has taken its own options (-platform and the like) out.
+    const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
+    if (options.action != StartOptions::Action::Run)
+        return printed(options);
+
+    const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+
+    TfrmMain frmMain;
+    frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
+    auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
+    frmMain.setCalculator(frmKalk);
+
+    frmMain.show();
+    return QApplication::exec();
+}

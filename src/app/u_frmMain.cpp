@@ -1,0 +1,385 @@
+#include "u_frmMain.h"
+
+#include "MapPictureError.h"
+#include "UserMessages.h"
+#include "VindroskApplication.h"
+#include "u_frmKalk.h"
+
+#include "analysis/AnalysisLineFields.h"
+#include "analysis/SpotAnalysis.h"
+#include "geo/Locator.h"
+#include "retrieval/HttpGetPage.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotQuery.h"
+#include "retrieval/SpotRowExtraction.h"
+#include "text/ConversionError.h"
+#include "text/NumberText.h"
+
+#ifdef VINDROSK_HAVE_MAPMAKER
+#include "map/mapmaker/AzimuthalMapPicture.h"
+#endif
+
+#include <cstdlib>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// Marker geometry (pixels): the ring's box reaches this far from the point, the label's
+// top-left corner lies this far right of and above it.
+constexpr int MarkerRingRadiusPx = 4;
+constexpr int MarkerPenWidthPx = 4;
+constexpr int MarkerLabelOffsetXPx = 8;
+constexpr int MarkerLabelOffsetYPx = 18;
+// A marker whose point lies this far outside the map has nothing visible to draw (its ring
+// and label reach far less); skipping it keeps the painter away from extreme coordinates.
+constexpr std::int64_t MarkerDrawLimitPx = 100000;
+
+// The busy cursor for the fetch, restored on every way out of it.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The selected position of a list whose text can be typed: the item whose text the box
+// shows (case ignored), or -1 when the typed text names no item.
+int selectedPosition(const QComboBox* box) {
+    const int current = box->currentIndex();
+    if (!box->isEditable() || (current >= 0 && box->itemText(current) == box->currentText()))
+        return current;
+    return box->findText(box->currentText(), Qt::MatchFixedString);
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Whether an uncompressed BMP holds all the pixel rows its header announces. The image reader
+// accepts a file cut short and leaves the missing rows blank; a cut file is a broken picture.
+bool bmpIsComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(34);
+    if (head.size() < 34)
+        return false;
+    const auto u16 = [&head](int at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(head[at]))
+            | static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 1])) << 8;
+    };
+    const auto u32 = [&u16](int at) { return u16(at) | u16(at + 2) << 16; };
+    constexpr std::uint32_t InfoHeaderSize = 40; // BITMAPINFOHEADER and its successors
+    constexpr std::uint32_t Uncompressed = 0, BitFields = 3;
+    const std::uint32_t compression = u32(30);
+    if (u32(14) < InfoHeaderSize || (compression != Uncompressed && compression != BitFields))
+        return true; // nothing to check the length against
+    const std::int64_t width = static_cast<std::int32_t>(u32(18));
+    const std::int64_t height = static_cast<std::int32_t>(u32(22));
+    const std::int64_t bitsPerPixel = u16(28);
+    const std::int64_t rowBytes = (std::llabs(width) * bitsPerPixel + 31) / 32 * 4;
+    return file.size() >= static_cast<std::int64_t>(u32(10)) + rowBytes * std::llabs(height);
+}
+
+// The picture in the file, or a MapPictureError that says why there is none.
+QImage readMapPicture(const QString& path) {
+    const std::string quotedPath = "\"" + path.toStdString() + "\"";
+    if (!QFileInfo(path).isFile())
+        throw MapPictureError("Unable to open file " + quotedPath);
+    // The reader keeps Qt's allocation limit, so a header that announces a huge picture
+    // fails here instead of allocating it.
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture;
+    if (!reader.read(&picture)) {
+        if (reader.error() == QImageReader::FileNotFoundError)
+            throw MapPictureError("Unable to open file " + quotedPath);
+        throw MapPictureError("Unable to read file " + quotedPath
+                              + " as a BMP image: " + reader.errorString().toStdString());
+    }
+    if (!bmpIsComplete(path))
+        throw MapPictureError("Unable to read file " + quotedPath
+                              + " as a BMP image: the file ends before its last pixel row");
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// A locator that the map maker can centre a map on: four or six characters whose latitude
+// and longitude both decode to coordinates on the earth.
+[[maybe_unused]] bool isDecodableLocator(const std::string& locator) {
+    if (locator.size() != 4 && locator.size() != 6)
+        return false;
+    try {
+        const double latitude = LocatorToDegrees(locator, true);
+        const double longitude = LocatorToDegrees(locator, false);
+        return latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+
+    // Used by the program, never shown to the user.
+    ui.SynEdit1->hide();
+    ui.SynEdit2->hide();
+    ui.Button2->hide();
+    ui.leSpotterCS->hide();
+    ui.leSpotterCSLabel->hide();
+    ui.SynEdit3->setLineNumbersShown(true);
+
+    connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(ui.SynEdit3, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui.SynEdit2, &LineListView::clicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui.SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui.SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
+    ui.PaintBox1->setPaintHandler([this](QPaintEvent* event) { paintMapArea(event); });
+#ifdef VINDROSK_HAVE_MAPMAKER
+    ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const std::unique_ptr<QMenu> menu = createMapMenu();
+        const QAction* chosen = menu->exec(ui.PaintBox1->mapToGlobal(at));
+        // Run outside the menu's own event loop, so an error leaves from here.
+        if (chosen && chosen->isEnabled())
+            MakeMapClick();
+    });
+#endif
+
+    baseAddress = DefaultServerBaseAddress;
+    ui.Button1->setFocus();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::setCalculator(TfrmKalk* calculator) {
+    frmKalk = calculator;
+}
+
+void TfrmMain::setServerBaseAddress(const std::string& address) {
+    baseAddress = address;
+}
+
+void TfrmMain::FormCreate() {
+    ui.SynEdit3->clearLines();
+    ui.PaintBox1->setFixedSize(MapAreaSizePx, MapAreaSizePx);
+    MapBitmap = QImage(ui.PaintBox1->width(), ui.PaintBox1->height(), QImage::Format_RGB32);
+    MapBitmap.fill(Qt::white);
+    MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
+}
+
+void TfrmMain::FormActivate() {
+    Centre = ComputeMapCentre(ui.PaintBox1->width(), ui.PaintBox1->height());
+    if (mapReleased)
+        return;
+    drawMapBackgroundReportedOnce();
+}
+
+void TfrmMain::FormClose() {
+    MapBitmap = QImage();
+    shownMap = QImage();
+    mapReleased = true;
+}
+
+void TfrmMain::Button1Click() {
+    ui.SynEdit1->clearLines();
+    ui.SynEdit2->clearLines();
+    ui.SynEdit3->clearLines();
+    const std::string reporter = ui.leSpotterCS->text().toStdString();
+    const int limitPosition = selectedPosition(ui.cbLines);
+    const int bandPosition = selectedPosition(ui.cbBand);
+
+    std::vector<std::string> pageLines;
+    {
+        const BusyCursor busy;
+        std::string pageBuffer;
+        const std::string address
+            = BuildQueryAddress(baseAddress, bandPosition, limitPosition,
+                                ui.leSpottedCS->text().toStdString(), reporter);
+        std::string errorText;
+        if (!HttpGetPage(address, pageBuffer, errorText)) {
+            UserMessages::showFetchFailure(this, fromUtf8(errorText));
+            return;
+        }
+        // SynEdit1 holds exactly these lines; the extraction reads them from here.
+        pageLines = SplitPageLines(pageBuffer);
+        ui.SynEdit1->setLines(pageLines);
+        ui.SynEdit2->clearLines();
+    }
+
+    ui.SynEdit2->appendLines(ExtractSpotRows(pageLines, ui.DateTimePicker1->dateText()));
+    Button2Click();
+    Update();
+}
+
+void TfrmMain::Button2Click() {
+    std::vector<std::string> analysed;
+    AnalysisSink sink;
+    sink.locatorRead = [this](const std::string& grid) { ui.Locator2->setText(fromUtf8(grid)); };
+    sink.lineAnalysed = [&analysed](const std::string& line) { analysed.push_back(line); };
+    try {
+        AnalyseSpotRows(ui.SynEdit2->lines(), spotTable, sink);
+    } catch (...) {
+        // The lines of the rows before the failing one stay in the list.
+        ui.SynEdit3->appendLines(analysed);
+        throw;
+    }
+    ui.SynEdit3->appendLines(analysed);
+}
+
+void TfrmMain::Button4Click() {
+    if (frmKalk)
+        frmKalk->showInFront();
+}
+
+void TfrmMain::SynEdit2DblClick() {
+    if (!frmKalk)
+        return;
+    HandOverFields fields;
+    if (!HandOverFieldsOfLine(ui.SynEdit3->cursorLineText(), fields))
+        return; // nothing after the time stamp: nothing to hand over
+
+    // Step by step: a field that does not convert stops the hand-over there, and the
+    // controls set before it keep their new values.
+    frmKalk->setSpotterCallsign(fromUtf8(fields.callsign));
+    frmKalk->setLocator(fromUtf8(fields.locator));
+    frmKalk->setSnrDb(TextToInteger(fields.snrText));
+    frmKalk->setPowerDbm(TextToInteger(fields.powerText));
+    frmKalk->setDistanceCaption(fromUtf8(fields.distanceText) + QStringLiteral("km"));
+    frmKalk->setDirectionCaption(fromUtf8(fields.bearingText) + QStringLiteral(" \u00B0"));
+    frmKalk->Button3Click();
+    Button4Click();
+}
+
+void TfrmMain::SynEdit2Change() { }
+
+void TfrmMain::Update() {
+    if (mapReleased)
+        return;
+    if (!drawMapBackgroundReportedOnce())
+        return;
+    const std::vector<std::string> lines = ui.SynEdit3->lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const MapLineFields fields = MapFieldsOfLine(lines[i]);
+        const std::int32_t bearing = TextToInteger(fields.bearingText);
+        const std::int32_t distance = TextToInteger(fields.distanceText);
+        PlotSpot(distance, bearing, static_cast<std::int32_t>(i + 1));
+    }
+    shownMap = MapBitmap;
+    if (!paintingMapArea)
+        ui.PaintBox1->update();
+}
+
+void TfrmMain::DrawMapBackground() {
+    MapBitmap = QImage(ui.PaintBox1->width(), ui.PaintBox1->height(), QImage::Format_RGB32);
+    MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
+    MapBitmap.fill(Qt::white);
+    MapBitmap = readMapPicture(MapPicturePath);
+}
+
+void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {
+    const PixelPoint p = PolarToPixel(distanceKm, bearingDeg, ui.PaintBox1->width(), Centre);
+    if (std::llabs(p.x) > MarkerDrawLimitPx || std::llabs(p.y) > MarkerDrawLimitPx)
+        return;
+
+    QPainter painter(&MapBitmap);
+    painter.setPen(QPen(QColor(255, 0, 0), MarkerPenWidthPx, Qt::SolidLine));
+    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter.drawEllipse(QRect(p.x - MarkerRingRadiusPx, p.y - MarkerRingRadiusPx,
+                              2 * MarkerRingRadiusPx, 2 * MarkerRingRadiusPx));
+
+    const QString label = QString::number(number);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect labelBox(p.x + MarkerLabelOffsetXPx, p.y - MarkerLabelOffsetYPx,
+                         metrics.horizontalAdvance(label), metrics.height());
+    painter.fillRect(labelBox, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop, label);
+}
+
+std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+#ifdef VINDROSK_HAVE_MAPMAKER
+    const QString locator = ui.Locator2->text();
+    QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
+    makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
+#endif
+    return menu;
+}
+
+void TfrmMain::MakeMapClick() {
+#ifdef VINDROSK_HAVE_MAPMAKER
+    MakeAzimuthalMap(ui.Locator2->text().toStdString(), MapPicturePath.toStdString());
+    Update();
+#endif
+}
+
+bool TfrmMain::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        // Reported once the activation is over: a modal box must not open in the middle of
+        // the window system's focus change.
+        try {
+            FormActivate();
+        } catch (...) {
+            VindroskApplication::reportLater(std::current_exception());
+        }
+    }
+    return handled;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::paintMapArea(QPaintEvent* event) {
+    shownMap = QImage();
+    paintingMapArea = true;
+    try {
+        Update();
+        lastPaintError.clear();
+    } catch (const std::exception& error) {
+        // Reported after the paint, and only when it differs from the last one reported.
+        if (error.what() != lastPaintError) {
+            lastPaintError = error.what();
+            VindroskApplication::reportLater(std::current_exception());
+        }
+    }
+    paintingMapArea = false;
+
+    QPainter painter(ui.PaintBox1);
+    if (!shownMap.isNull()) {
+        const QRect area = event->rect() & MapRect & shownMap.rect();
+        painter.drawImage(area, shownMap, area);
+    }
+}
+
+bool TfrmMain::drawMapBackgroundReportedOnce() {
+    try {
+        DrawMapBackground();
+        return true;
+    } catch (const MapPictureError&) {
+        if (mapPictureFaultReported)
+            return false;
+        mapPictureFaultReported = true;
+        throw;
+    }
+}

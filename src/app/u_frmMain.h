@@ -1,0 +1,105 @@
+// The main window: the query inputs along the top, the analysis list on the left and the
+// azimuthal map on the right. "Hent logg" fetches the spot page, keeps the spot rows of the
+// chosen date, analyses them into the list and redraws the map; a double-click on a line of
+// the list hands that spot over to the calculator window.
+#pragma once
+
+#include "ui_u_frmMain.h"
+
+#include "analysis/SpotTable.h"
+#include "map/AzimuthalProjection.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+class QMenu;
+class TfrmKalk;
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The background picture, relative to the working directory.
+    static inline const QString MapPicturePath = QStringLiteral("./AzimuthalMap3000km705x705.bmp");
+    /// Width and height of the map area (device-independent pixels).
+    static constexpr int MapAreaSizePx = 705;
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    /// The calculator window that "Kommunikasjon" and the hand-over show.
+    void setCalculator(TfrmKalk* calculator);
+    /// Scheme and host of the spot database's server, no "/" at the end.
+    void setServerBaseAddress(const std::string& baseAddress);
+    [[nodiscard]] const std::string& serverBaseAddress() const { return baseAddress; }
+
+    // Event handlers.
+    void FormCreate();
+    /// Computes the map centre and draws the bare background into MapBitmap.
+    void FormActivate();
+    /// Releases the map picture; no map is drawn afterwards.
+    void FormClose();
+    /// "Hent logg": fetch, extract, analyse, redraw.
+    void Button1Click();
+    /// The analysis of the spot rows into the analysis list.
+    void Button2Click();
+    /// "Kommunikasjon": shows the calculator in front.
+    void Button4Click();
+    /// The hand-over of the cursor line of the analysis list to the calculator.
+    void SynEdit2DblClick();
+    void SynEdit2Change();
+    /// The map redraw: background, then one marker per line of the analysis list, then the
+    /// copy to the map area.
+    void Update();
+
+    /// Fills MapBitmap white, then replaces it by the background picture.
+    /// @throws MapPictureError when the picture is missing or cannot be read.
+    void DrawMapBackground();
+    /// Draws one numbered marker into MapBitmap.
+    /// @param[in] distanceKm distance from the transmitter (km).
+    /// @param[in] bearingDeg bearing from the transmitter, clockwise from north (degrees).
+    /// @param[in] number the label, the line's number in the list.
+    void PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number);
+
+    /// The map area's context menu, with "Lag kart for <locator>" when the map maker is
+    /// built in; enabled only while Locator2 holds a decodable locator.
+    [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
+    /// Writes a new background picture for the locator in Locator2, then redraws.
+    void MakeMapClick();
+
+    [[nodiscard]] const QImage& mapBitmap() const { return MapBitmap; }
+    [[nodiscard]] QRect mapRect() const { return MapRect; }
+    [[nodiscard]] MapCentre mapCentre() const { return Centre; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void paintMapArea(QPaintEvent* event);
+    // DrawMapBackground, with a picture fault reported once per run: the first one is
+    // raised, later ones give false so that the caller draws nothing.
+    bool drawMapBackgroundReportedOnce();
+
+    Ui::frmMain ui;
+    TfrmKalk* frmKalk = nullptr;
+    std::string baseAddress;
+    SpotTable spotTable;
+
+    QImage MapBitmap;
+    QRect MapRect;
+    MapCentre Centre;
+    // What the map area shows: MapBitmap as the last complete redraw left it.
+    QImage shownMap;
+    bool mapReleased = false;
+    bool mapPictureFaultReported = false;
+    bool paintingMapArea = false;
+    // The last error of a paint-time redraw that was reported; the same error from the
+    // repaints that follow (closing the report box repaints the map) is not reported again.
+    std::string lastPaintError;
+};

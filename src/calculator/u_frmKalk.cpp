@@ -1,0 +1,74 @@
+#include "u_frmKalk.h"
+
+#include "text/NumberText.h"
+
+#include <QScreen>
+
+TfrmKalk::TfrmKalk(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
+    ui.setupUi(this);
+    setFixedSize(size());
+
+    // The mode box is list-only (not editable), so a selection always exists and the
+    // threshold lookup never sees position -1.
+    ui.ComboBox1->setEditable(false);
+
+    connect(ui.Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ui.ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+}
+
+void TfrmKalk::Button3Click() {
+    const int position = ui.ComboBox1->currentIndex();
+    if (position < 0 || position >= static_cast<int>(ModeThresholds.size()))
+        return; // cannot happen with a list-only box holding the seven modes
+    const std::int32_t threshold = ModeThresholds[static_cast<std::size_t>(position)];
+    const std::int32_t snr = ui.SpinEdit1->value();
+    const std::int32_t margin = snr - threshold;
+    ui.Label1->setText(QStringLiteral("Kalkulert SNR: ")
+                       + QString::fromStdString(IntegerToText(margin)) + QStringLiteral("dB"));
+    ui.Label1->adjustSize();
+}
+
+void TfrmKalk::ComboBox1Change() {
+    Button3Click();
+}
+
+void TfrmKalk::showInFront() {
+    if (!placed) {
+        if (const QWidget* mainWindow = parentWidget()) {
+            const QRect over = mainWindow->frameGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(over.center());
+            move(frame.topLeft());
+        }
+        placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmKalk::setSpotterCallsign(const QString& callsign) {
+    ui.leSpotterCS->setText(callsign);
+}
+
+void TfrmKalk::setLocator(const QString& locator) {
+    ui.Locator1->setText(locator);
+}
+
+void TfrmKalk::setSnrDb(int snrDb) {
+    ui.SpinEdit1->setValue(snrDb);
+}
+
+void TfrmKalk::setPowerDbm(int powerDbm) {
+    ui.SpinEdit3->setValue(powerDbm);
+}
+
+void TfrmKalk::setDistanceCaption(const QString& caption) {
+    ui.DistanceKM->setText(caption);
+    ui.DistanceKM->adjustSize();
+}
+
+void TfrmKalk::setDirectionCaption(const QString& caption) {
+    ui.DistanceAngle->setText(caption);
+    ui.DistanceAngle->adjustSize();
+}

@@ -1,0 +1,80 @@
+// The general error report: its text, and errors leaving event handlers reaching it.
+#include "AppTestSupport.h"
+
+#include "VindroskApplication.h"
+#include "text/ConversionError.h"
+
+#include <stdexcept>
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TEST(ErrorReportTextTest, AddsAFullStopOnlyWhenMissing) {
+    const struct {
+        const char* name;
+        const char* message;
+        const char* firstLine;
+    } cases[] = {
+        {"WithoutFullStop", "\"abc\" is an invalid integer", "\"abc\" is an invalid integer."},
+        {"WithFullStop", "Connect to 127.0.0.1:1 failed.", "Connect to 127.0.0.1:1 failed."},
+        {"Empty", "", "."},
+        {"EndsInQuote", "Unable to open file \"x.bmp\"", "Unable to open file \"x.bmp\"."},
+        {"NonAscii", "Bånd ukjent", "Bånd ukjent."},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(VindroskApplication::reportText(testCase.message),
+                  ReportTextOf(testCase.firstLine));
+    }
+}
+
+TEST(ErrorReportTextTest, VeryLongMessageIsCutForTheBox) {
+    const std::string message = "\"" + std::string(100000, '7') + "\" is an invalid integer";
+    const QString text = VindroskApplication::reportText(message);
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(firstLine.size(), VindroskApplication::MaxReportedMessageLength + 2);
+    EXPECT_TRUE(firstLine.endsWith(QStringLiteral("\u2026.")));
+    EXPECT_TRUE(firstLine.startsWith(QStringLiteral("\"777")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Press Abort to kill the program.")));
+}
+
+class ErrorReportTest : public ::testing::Test {
+protected:
+    // A button whose click handler fails with the given error.
+    template <typename Error> void clickFailing(const Error& error) {
+        QPushButton button;
+        QObject::connect(&button, &QPushButton::clicked, [&error] { throw error; });
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
+    BoxRecorder boxes;
+};
+
+TEST_F(ErrorReportTest, ErrorLeavingAHandlerIsReportedAndTheProgramGoesOn) {
+    clickFailing(ConversionError("x1"));
+    clickFailing(std::runtime_error("Something else went wrong."));
+    ASSERT_EQ(boxes.errorReports.size(), 2u);
+    EXPECT_EQ(boxes.errorReports[0].caption, QStringLiteral("vindrosk"));
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("\"x1\" is an invalid integer."));
+    EXPECT_EQ(boxes.errorReports[1].text, ReportTextOf("Something else went wrong."));
+    EXPECT_FALSE(boxes.exitStatus.has_value());
+}
+
+TEST_F(ErrorReportTest, AbortEndsTheProgramWithAFailureStatus) {
+    boxes.answer = UserMessages::Choice::Abort;
+    clickFailing(ConversionError("x1"));
+    ASSERT_TRUE(boxes.exitStatus.has_value());
+    EXPECT_EQ(*boxes.exitStatus, VindroskApplication::AbortExitStatus);
+    EXPECT_NE(*boxes.exitStatus, 0);
+}
+
+TEST_F(ErrorReportTest, ReportedLaterArrivesFromTheEventLoop) {
+    VindroskApplication::reportLater(std::make_exception_ptr(std::runtime_error("later")));
+    EXPECT_TRUE(boxes.errorReports.empty());
+    RunPendingEvents();
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("later."));
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// The map redraw from the analysis list: where the rings and labels land, and how bad lines
+// and bad pictures fail.
+#include "AppTestSupport.h"
+
+#include "LineListView.h"
+#include "MapPictureError.h"
+#include "text/ConversionError.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QFile>
+#include <QImageWriter>
+
+namespace {
+
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+// A ring drawn by PlotSpot around p: a white centre inside a red ring, 4 pixels out.
+::testing::AssertionResult HasRingAt(const QImage& map, QPoint p) {
+    const QPoint whites[] = {p, p + QPoint(-1, -1)};
+    const QPoint reds[]
+        = {p + QPoint(0, -4), p + QPoint(-4, 0), p + QPoint(4, 0), p + QPoint(0, 4)};
+    for (const QPoint& at : whites)
+        if (map.pixel(at) != White)
+            return ::testing::AssertionFailure() << "not white at " << at.x() << "," << at.y();
+    for (const QPoint& at : reds)
+        if (map.pixel(at) != Red)
+            return ::testing::AssertionFailure() << "not red at " << at.x() << "," << at.y();
+    return ::testing::AssertionSuccess();
+}
+
+int CountPixels(const QImage& map, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            count += map.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+class MapCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteMapPicture();
+        window.FormActivate();
+    }
+
+    LineListView* analysisList() { return window.findChild<LineListView*>("SynEdit3"); }
+
+    TemporaryWorkingDirectory workingDirectory;
+    BoxRecorder boxes;
+    TfrmMain window;
+};
+
+struct RingCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<QPoint> rings;
+};
+
+class MapRingTest : public MapCanvasTest, public ::testing::WithParamInterface<RingCase> { };
+
+TEST_P(MapRingTest, RingsLandWhereTheProjectionSays) {
+    analysisList()->setLines(GetParam().lines);
+    window.Update();
+    for (const QPoint& ring : GetParam().rings) {
+        SCOPED_TRACE(testing::Message() << "ring at " << ring.x() << "," << ring.y());
+        EXPECT_TRUE(HasRingAt(window.mapBitmap(), ring));
+    }
+}
+
+const RingCase RingCases[] = {
+    {"NorthAt1000Km", {"t;QX7RPT;IO91WM;-21;37;1000;0"}, {{352, 234}}},
+    {"Centre", {"t;A;B;1;2;0;90"}, {{352, 352}}},
+    {"DistanceMarkMinusOne", {"t;A;B;1;2;-1;200"}, {{352, 352}}},
+    {"EastAt1000Km", {"t;A;B;1;2;1000;90"}, {{470, 352}}},
+    {"TwoSpots", {"t;A;B;1;2;1000;180", "t;A;B;1;2;2000;200"}, {{352, 470}, {272, 573}}},
+    {"HandTypedShortFields", {";;;;;1500;135"}, {{477, 477}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, MapRingTest, ::testing::ValuesIn(RingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapCanvasTest, RingBoxAndLabelOfTheFirstLine) {
+    analysisList()->setLines({"2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1000;0"});
+    window.Update();
+    const QImage& map = window.mapBitmap();
+    // The ring's box is (348, 230)-(356, 238); the 4-pixel pen reaches 2 pixels beyond it.
+    EXPECT_TRUE(HasRingAt(map, {352, 234}));
+    EXPECT_EQ(map.pixel(352, 229), Red);
+    EXPECT_EQ(map.pixel(352, 241), PictureColour.rgb());
+    // The label "1" starts at (360, 216) on a white background, with dark text in it.
+    EXPECT_EQ(map.pixel(360, 216), White);
+    EXPECT_EQ(map.pixel(359, 216), PictureColour.rgb());
+    bool dark = false;
+    for (int y = 216; y < 234; ++y)
+        for (int x = 360; x < 370; ++x)
+            dark = dark || qGray(map.pixel(x, y)) < 128;
+    EXPECT_TRUE(dark);
+}
+
+TEST_F(MapCanvasTest, EmptyListGivesTheBarePicture) {
+    window.Update();
+    EXPECT_EQ(CountPixels(window.mapBitmap(), PictureColour.rgb()), 705 * 705);
+}
+
+TEST_F(MapCanvasTest, SpotBeyondTheMapIsClippedAndExtremeValuesDrawNothing) {
+    analysisList()->setLines(
+        {"t;A;B;1;2;4000;0", "t;A;B;1;2;2147483647;45", "t;A;B;1;2;-2147483648;300"});
+    window.Update();
+    EXPECT_EQ(window.mapBitmap().size(), QSize(705, 705));
+    EXPECT_EQ(CountPixels(window.mapBitmap(), Red), 0);
+}
+
+TEST_F(MapCanvasTest, EachRedrawStartsFromTheBackground) {
+    analysisList()->setLines({"t;A;B;1;2;1000;0"});
+    window.Update();
+    analysisList()->setLines({"t;A;B;1;2;1000;180"});
+    window.Update();
+    EXPECT_EQ(window.mapBitmap().pixel(352, 234), PictureColour.rgb());
+    EXPECT_TRUE(HasRingAt(window.mapBitmap(), {352, 470}));
+}
+
+struct BadLineCase {
+    const char* name;
+    std::string line;
+    std::string message;
+};
+
+class MapBadLineTest : public MapCanvasTest, public ::testing::WithParamInterface<BadLineCase> { };
+
+TEST_P(MapBadLineTest, RedrawStopsAtTheBadLineWithTheConversionMessage) {
+    analysisList()->setLines({"t;A;B;1;2;1000;0", GetParam().line, "t;A;B;1;2;1000;180"});
+    try {
+        window.Update();
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+    // The earlier marker is in the bitmap, the later one is not.
+    EXPECT_TRUE(HasRingAt(window.mapBitmap(), {352, 234}));
+    EXPECT_EQ(window.mapBitmap().pixel(352, 470), PictureColour.rgb());
+}
+
+const BadLineCase BadLineCases[] = {
+    {"EmptyLine", "", "\"\" is an invalid integer"},
+    {"NoFields", "QX7RPT", "\"QX7RPT\" is an invalid integer"},
+    {"SixFields", "t;A;B;1;2;1000", "\"\" is an invalid integer"},
+    {"EighthField", "t;A;B;1;2;1000;221;x", "\"221;x\" is an invalid integer"},
+    {"BearingNamedFirst", "t;A;B;1;2;far;west", "\"west\" is an invalid integer"},
+    {"BadDistance", "t;A;B;1;2;far;10", "\"far\" is an invalid integer"},
+    {"TrailingBlank", "t;A;B;1;2;1000;10 ", "\"10 \" is an invalid integer"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, MapBadLineTest, ::testing::ValuesIn(BadLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapCanvasTest, HugeHandEditedLinesFailCleanly) {
+    const std::string longDistance(100000, '7');
+    std::string manyFields;
+    for (int i = 0; i < 10000; ++i)
+        manyFields += "f;";
+    struct {
+        const char* name;
+        std::string line;
+        std::size_t messageSize;
+    } const cases[] = {
+        {"LongField", "t;A;B;1;2;" + longDistance + ";0", longDistance.size() + 24},
+        {"TenThousandFields", manyFields, manyFields.size() - 10 + 22},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        analysisList()->setLines({testCase.line});
+        try {
+            window.Update();
+            FAIL() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(std::string(error.what()).size(), testCase.messageSize);
+        }
+    }
+}
+
+TEST_F(MapCanvasTest, PaintTimeErrorIsReportedOnceAfterThePaint) {
+    window.show();
+    RunPendingEvents();
+    boxes.errorReports.clear();
+    analysisList()->setLines({"t;A;B;1;2;1000;north"});
+    for (int i = 0; i < 3; ++i) {
+        window.findChild<QWidget*>("PaintBox1")->repaint();
+        RunPendingEvents();
+    }
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("\"north\" is an invalid integer."));
+
+    // Mended, then broken in another way: the new error is reported.
+    analysisList()->setLines({"t;A;B;1;2;1000;0"});
+    window.findChild<QWidget*>("PaintBox1")->repaint();
+    RunPendingEvents();
+    analysisList()->setLines({"t;A;B;1;2;1000;north"});
+    window.findChild<QWidget*>("PaintBox1")->repaint();
+    RunPendingEvents();
+    EXPECT_EQ(boxes.errorReports.size(), 2u);
+}
+
+TEST_F(MapCanvasTest, NoDrawingAfterTheWindowClosed) {
+    window.FormClose();
+    analysisList()->setLines({"t;A;B;1;2;1000;0"});
+    EXPECT_NO_THROW(window.Update());
+    EXPECT_TRUE(window.mapBitmap().isNull());
+}
+
+// Map picture faults: each one a clear error, none a crash or a huge allocation.
+
+QByteArray ValidBmp() {
+    QImage picture(705, 705, QImage::Format_RGB32);
+    picture.fill(PictureColour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A BMP header (file header and BITMAPINFOHEADER) that announces width x height, 24 bits per
+// pixel, followed by a few bytes of pixels.
+QByteArray BmpHeaderOnly(qint32 width, qint32 height) {
+    QByteArray bytes;
+    auto put16 = [&bytes](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&bytes](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xFF));
+    };
+    bytes.append("BM");
+    put32(54 + 16);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(static_cast<quint32>(width));
+    put32(static_cast<quint32>(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(0);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    bytes.append(QByteArray(16, '\x7f'));
+    return bytes;
+}
+
+struct PictureFaultCase {
+    const char* name;
+    std::optional<QByteArray> content; // no content: no file at all
+    std::string message; // the whole message, or its start for a read fault
+};
+
+class MapPictureFaultTest : public ::testing::TestWithParam<PictureFaultCase> {
+protected:
+    TemporaryWorkingDirectory workingDirectory;
+    BoxRecorder boxes;
+};
+
+const std::string UnreadablePrefix
+    = "Unable to read file \"./AzimuthalMap3000km705x705.bmp\" as a BMP image: ";
+
+TEST_P(MapPictureFaultTest, ActivationFailsWithAClearMessage) {
+    if (GetParam().content) {
+        QFile file(TfrmMain::MapPicturePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*GetParam().content);
+    }
+    TfrmMain window;
+    try {
+        window.FormActivate();
+        FAIL() << "no error";
+    } catch (const MapPictureError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.substr(0, GetParam().message.size()), GetParam().message);
+        EXPECT_GT(message.size(), GetParam().message.size() - 1);
+    }
+    // The centre was computed before the failure.
+    EXPECT_EQ(window.mapCentre().MapCentreX, 352);
+    EXPECT_EQ(window.mapCentre().MapCentreY, 352);
+}
+
+TEST_P(MapPictureFaultTest, ReportedOncePerRun) {
+    if (GetParam().content) {
+        QFile file(TfrmMain::MapPicturePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*GetParam().content);
+    }
+    TfrmMain window;
+    window.show();
+    RunPendingEvents();
+    for (int i = 0; i < 3; ++i) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        window.findChild<QWidget*>("PaintBox1")->repaint();
+        RunPendingEvents();
+    }
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    const QString text = boxes.errorReports[0].text;
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(GetParam().message))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".\n\nPress OK to ignore and risk data corruption.\n"
+                                             "Press Abort to kill the program.")));
+    EXPECT_EQ(boxes.errorReports[0].caption, QStringLiteral("vindrosk"));
+    // Later redraws draw nothing, quietly.
+    EXPECT_NO_THROW(window.Update());
+}
+
+const PictureFaultCase PictureFaultCases[] = {
+    {"Missing", std::nullopt, "Unable to open file \"./AzimuthalMap3000km705x705.bmp\""},
+    {"Empty", QByteArray(), UnreadablePrefix},
+    {"Truncated", ValidBmp().left(1000), UnreadablePrefix},
+    {"NotABmp", QByteArray("\x89PNG\r\n\x1a\n not really a picture"), UnreadablePrefix},
+    {"HugeHeader", BmpHeaderOnly(100000, 100000), UnreadablePrefix},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MapPictureFaultTest, ::testing::ValuesIn(PictureFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapPictureTest, PictureOfAnotherSizeIsTakenAsItIs) {
+    TemporaryWorkingDirectory workingDirectory;
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    ASSERT_TRUE(small.save(TfrmMain::MapPicturePath, "BMP"));
+    TfrmMain window;
+    window.FormActivate();
+    EXPECT_EQ(window.mapBitmap().size(), QSize(100, 50));
+    EXPECT_EQ(window.mapRect(), QRect(0, 0, 705, 705));
+}
+
+} // namespace
