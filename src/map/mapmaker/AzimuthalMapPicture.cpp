@@ -17,10 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
-#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
