@@ -148,6 +148,8 @@ const DegenerateCase degenerateCases[] = {
     {"AntipodesOnEquator", {0.0, 0.0}, {0.0, 180.0}, 6371.0 * Pi, 90.0},
     {"AntipodesOblique", {45.0, 45.0}, {-45.0, -135.0}, 6371.0 * Pi, 180.0},
     {"PoleToPole", {90.0, 0.0}, {-90.0, 0.0}, 6371.0 * Pi, 180.0},
+    // Here the cosine s of the angular distance comes out as exactly 0.
+    {"QuarterCircleSouth", {2.1, 0.0}, {2.1 - 90.0, 0.0}, 6371.0 * Pi / 2, 180.0},
     {"EquatorQuarterEast", {0.0, 0.0}, {0.0, 90.0}, 6371.0 * Pi / 2, 90.0},
     {"EquatorQuarterWest", {0.0, 0.0}, {0.0, -90.0}, 6371.0 * Pi / 2, 270.0},
     {"EquatorEast", {0.0, 10.0}, {0.0, 20.0}, 6371.0 * Pi / 18, 90.0},
