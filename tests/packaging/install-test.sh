@@ -8,7 +8,8 @@
 #  2. With XDG_DATA_HOME unset and a picture of the user's own already in
 #     ~/.local/share/vindrosk: the picture is left as it was. When Xvfb, xwininfo and
 #     ImageMagick are at hand this run goes to a virtual X display, and the main window must
-#     come up alone (no error box) with the user's picture drawn as its map.
+#     come up alone (no error box) with the user's picture drawn as its map; a further fresh
+#     start there must show the shipped picture in the map area.
 #  3. A relative XDG_DATA_HOME is ignored, and a dangling link where the picture would go is
 #     neither replaced nor written through.
 #
@@ -81,11 +82,15 @@ other_shown_windows() {
     done
 }
 
-if [ "$x_phase" = 1 ]; then
-    # Arguments: the launcher, the work folder. The environment is already set.
-    launcher=$1
-    work=$2
-    "$launcher" >"$work/x-run.log" 2>&1 </dev/null &
+# x_run HOME PICTURE [XDG_DATA_HOME]: starts the launcher on the X display, waits for the main
+# window, checks that no other window (an error report) came up, takes a picture of the main
+# window and stops the program.
+x_run() {
+    if [ $# -eq 3 ]; then
+        XDG_DATA_HOME=$3 HOME=$1 "$launcher" >"$work/x-run.log" 2>&1 </dev/null &
+    else
+        HOME=$1 "$launcher" >"$work/x-run.log" 2>&1 </dev/null &
+    fi
     pid=$!
     trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
     wait_for 10 main_window_shown || {
@@ -100,17 +105,41 @@ if [ "$x_phase" = 1 ]; then
         cat "$work/x-run.log" >&2
         fail "besides the main window, these windows are open (an error report?): $others"
     fi
-    import -window "$id" "$work/main-window.png" || fail "could not take a picture of the main window"
-    # The user's picture is one solid colour that the window draws nowhere else, so its share
-    # of the window's pixels says whether the map area shows it: the 705 x 705 map area
-    # covers about half of the window.
-    share=$(convert "$work/main-window.png" -alpha off -fill black +opaque '#FF00FF' \
-        -fill white -opaque '#FF00FF' -colorspace Gray -format '%[fx:mean]' info:)
-    awk -v share="$share" 'BEGIN { exit !(share > 0.25) }' ||
-        fail "the main window does not show the map picture (its colour covers $share of it)"
-    echo "ok: the main window came up alone, its map showing the user's picture ($share)"
+    import -window "$id" "$2" || fail "could not take a picture of the main window"
     stop "$pid" "$work/x-run.log"
     trap - EXIT
+}
+
+if [ "$x_phase" = 1 ]; then
+    # Arguments: the launcher, the work folder, the shipped picture.
+    launcher=$1
+    work=$2
+    shipped=$3
+
+    # The user's own picture is one solid colour that the window draws nowhere else: its
+    # pixels show where the map area is, and that it shows this picture.
+    x_run "$work/home2" "$work/own-window.png"
+    share=$(convert "$work/own-window.png" -alpha off -fill black +opaque '#FF00FF' \
+        -fill white -opaque '#FF00FF' -colorspace Gray -format '%[fx:mean]' info:)
+    map_area=$(convert "$work/own-window.png" -alpha off -fill black +opaque '#FF00FF' \
+        -format '%@' info:)
+    awk -v share="$share" 'BEGIN { exit !(share > 0.25) }' ||
+        fail "the main window does not show the user's picture (its colour covers $share of it)"
+    case "$map_area" in
+    705x705+*) ;;
+    *) fail "the map area is $map_area instead of 705 x 705 pixels" ;;
+    esac
+    echo "ok: the main window came up alone, its map area ($map_area) showing the user's picture"
+
+    # A fresh user: the map area shows the shipped picture, pixel for pixel (no spots yet).
+    mkdir "$work/home4"
+    x_run "$work/home4" "$work/shipped-window.png" "$work/data4"
+    convert "$work/shipped-window.png" -crop "$map_area" +repage "$work/shown.png" ||
+        fail "could not cut the map area out of the window's picture"
+    differing=$(compare -metric AE "$work/shown.png" "$shipped" null: 2>&1) || true
+    awk -v n="$differing" 'BEGIN { exit !(n + 0 == n && n <= 705 * 705 / 100) }' ||
+        fail "the map area does not show the shipped picture ($differing pixels differ)"
+    echo "ok: a fresh start shows the shipped picture in the map area ($differing pixels differ)"
     exit 0
 fi
 
@@ -192,7 +221,7 @@ if command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 &&
         fail "could not make the user's picture"
     cp -- "$own_dir/$picture" "$work/own.bmp"
     HOME=$work/home2 QT_QPA_PLATFORM=xcb timeout 30 \
-        xvfb-run -a -s '-screen 0 1600x1000x24' sh "$0" --x-phase "$launcher" "$work" ||
+        xvfb-run -a -s '-screen 0 1600x1000x24' sh "$0" --x-phase "$launcher" "$work" "$shipped" ||
         fail "the run on a virtual X display failed"
 else
     echo "note: no Xvfb, xwininfo or ImageMagick: the window is not looked at"
