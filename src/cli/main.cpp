@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
+#include "cli/MakeMapCommand.h"
 #include "retrieval/HttpGetPage.h"
 
 #include <iostream>
@@ -34,10 +35,8 @@ int main(int argc, char** argv) {
         std::cout << CliVersionText() << std::flush;
         return std::cout ? 0 : ExitFailure;
     }
-    if (options.makeMapLocator) {
-        std::cerr << "vindrosk-cli: --make-map: not built in\n";
-        return ExitFailure;
-    }
+    if (options.makeMapLocator)
+        return RunMakeMap(*options.makeMapLocator, *options.mapOutFile);
 
     const HttpLibrary httpLibrary;
     return RunLogCommand(options, std::cout, std::cerr);

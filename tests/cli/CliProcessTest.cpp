@@ -217,3 +217,26 @@ TEST_F(CliProcess, RefusedConnectionExitsOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliProcess, MakeMapWritesPicture) {
+    const fs::path picture = folder / "map.bmp";
+    const ProcessResult result = run({"--make-map", "FN42LI", "--out", picture.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string bytes = readFile(picture);
+    ASSERT_EQ(bytes.size(), 54u + 2116u * 705u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+}
+
+TEST_F(CliProcess, MakeMapRefusesBadLocator) {
+    const fs::path picture = folder / "map.bmp";
+    const ProcessResult result = run({"--make-map", "XX", "--out", picture.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("\"XX\""), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+} // namespace
