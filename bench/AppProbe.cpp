@@ -1,0 +1,136 @@
+// vindrosk_app_probe [--fetch URL]: starts the program as its main() does (HTTP library,
+// application object, main window, hidden calculator) and reports on standard error, as
+//
+//   vindrosk-first-paint NANOSECONDS
+//
+// the CLOCK_MONOTONIC time at which the first painting of the main window has been flushed
+// to the screen, then ends. With --fetch it then runs "Hent logg" against the server base
+// address URL, lets the filled list and the redrawn map be painted, writes
+//
+//   vindrosk-fetched NANOSECONDS lines=N peak-rss-kib=KIB
+//
+// and ends. Run it under /usr/bin/time or vindrosk_bench_startup for the process's figures.
+// The working directory must hold the background picture.
+#include "VindroskApplication.h"
+#include "u_frmKalk.h"
+#include "u_frmMain.h"
+
+#include "LineListView.h"
+
+#include "retrieval/HttpGetPage.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+/// The peak resident set size so far (VmHWM), in KiB; -1 when unknown.
+long peakRssKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+/// The application object, which notes when the first painting that reached the main
+/// window has completed: the outermost event that carried it (the window system's expose or
+/// the update request) returns only after every child is painted and the result flushed.
+class ProbeApplication : public VindroskApplication {
+public:
+    using VindroskApplication::VindroskApplication;
+
+    QWidget* mainWindow = nullptr;
+    std::function<void()> onFirstPaint;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        ++depth;
+        if (receiver == mainWindow && event->type() == QEvent::Paint)
+            mainWindowPainted = true;
+        const bool handled = VindroskApplication::notify(receiver, event);
+        --depth;
+        if (depth == 0 && mainWindowPainted && !reported) {
+            reported = true;
+            std::fprintf(stderr, "vindrosk-first-paint %lld\n", monotonicNs());
+            std::fflush(stderr);
+            if (onFirstPaint)
+                QTimer::singleShot(0, this, onFirstPaint);
+        }
+        return handled;
+    }
+
+private:
+    int depth = 0;
+    bool mainWindowPainted = false;
+    bool reported = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VINDROSK_VERSION));
+
+    std::optional<std::string> fetchFrom;
+    if (argc == 3 && std::string(argv[1]) == "--fetch") {
+        fetchFrom = argv[2];
+    } else if (argc != 1) {
+        std::fputs("usage: vindrosk_app_probe [--fetch URL]\n", stderr);
+        return 2;
+    }
+    int qtArgc = 1;
+
+    const HttpLibrary http;
+    ProbeApplication application(qtArgc, argv);
+
+    TfrmMain frmMain;
+    if (fetchFrom)
+        frmMain.setServerBaseAddress(*fetchFrom);
+    auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
+    frmMain.setCalculator(frmKalk);
+
+    application.mainWindow = &frmMain;
+    application.onFirstPaint = [&] {
+        if (!fetchFrom) {
+            QCoreApplication::quit();
+            return;
+        }
+        auto* button = frmMain.findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* list = frmMain.findChild<LineListView*>(QStringLiteral("SynEdit3"));
+        if (!button || !list) {
+            std::fputs("vindrosk_app_probe: the main window lacks Button1 or SynEdit3\n", stderr);
+            QCoreApplication::exit(1);
+            return;
+        }
+        button->click();
+        // What the user sees next: the whole window painted with the list and the map.
+        frmMain.repaint();
+        QCoreApplication::processEvents();
+        std::fprintf(stderr, "vindrosk-fetched %lld lines=%d peak-rss-kib=%ld\n", monotonicNs(),
+                     list->lineCount(), peakRssKib());
+        std::fflush(stderr);
+        QCoreApplication::quit();
+    };
+
+    frmMain.show();
+    return QApplication::exec();
+}
