@@ -107,6 +107,10 @@ TEST_F(AzimuthalMapPictureTest, LandAndSeaWhereTheyAre) {
         {"Uppsala", {59.86, 17.64}, MapPalette::Land},
         {"Helsinki", {60.25, 25.0}, MapPalette::Land},
         {"CentralBaltic", {56.8, 19.0}, MapPalette::Sea},
+        // Latitudes that rings stepping across the antimeridian (Chukotka, Wrangel Island)
+        // could flip to land all round the world.
+        {"BarentsSea", {73.5, 38.0}, MapPalette::Sea},
+        {"GreenlandSea", {71.0, -5.0}, MapPalette::Sea},
     };
     const AzimuthalEquidistantMap map(MapCentreOfLocator("JO59JW"), MapPictureSizePx,
                                       ComputeMapCentre(MapPictureSizePx, MapPictureSizePx));
