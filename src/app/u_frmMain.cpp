@@ -41,6 +41,7 @@ constexpr int MarkerLabelOffsetYPx = 18;
 // A marker whose point lies this far outside the map has nothing visible to draw (its ring
 // and label reach far less); skipping it keeps the painter away from extreme coordinates.
 constexpr std::int64_t MarkerDrawLimitPx = 100000;
+constexpr double InchesPerMeter = 39.37007874015748;
 
 // The busy cursor for the fetch, restored on every way out of it.
 class BusyCursor {
@@ -292,6 +293,11 @@ void TfrmMain::DrawMapBackground() {
     MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
     MapBitmap.fill(Qt::white);
     MapBitmap = readMapPicture(MapPicturePath);
+    // The labels' font size must not follow the resolution written in the picture's header.
+    const int dotsPerMeterX = qRound(ui.PaintBox1->logicalDpiX() * InchesPerMeter);
+    const int dotsPerMeterY = qRound(ui.PaintBox1->logicalDpiY() * InchesPerMeter);
+    MapBitmap.setDotsPerMeterX(dotsPerMeterX);
+    MapBitmap.setDotsPerMeterY(dotsPerMeterY);
 }
 
 void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {

@@ -2,7 +2,17 @@
 
 #include "text/NumberText.h"
 
-#include <QScreen>
+#include <QLabel>
+
+namespace {
+
+// Labels size themselves to their text in width; their height stays that of the layout, so
+// the text keeps its line.
+void fitWidthToText(QLabel* label) {
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+} // namespace
 
 TfrmKalk::TfrmKalk(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
     ui.setupUi(this);
@@ -25,7 +35,7 @@ void TfrmKalk::Button3Click() {
     const std::int32_t margin = snr - threshold;
     ui.Label1->setText(QStringLiteral("Kalkulert SNR: ")
                        + QString::fromStdString(IntegerToText(margin)) + QStringLiteral("dB"));
-    ui.Label1->adjustSize();
+    fitWidthToText(ui.Label1);
 }
 
 void TfrmKalk::ComboBox1Change() {
@@ -65,10 +75,10 @@ void TfrmKalk::setPowerDbm(int powerDbm) {
 
 void TfrmKalk::setDistanceCaption(const QString& caption) {
     ui.DistanceKM->setText(caption);
-    ui.DistanceKM->adjustSize();
+    fitWidthToText(ui.DistanceKM);
 }
 
 void TfrmKalk::setDirectionCaption(const QString& caption) {
     ui.DistanceAngle->setText(caption);
-    ui.DistanceAngle->adjustSize();
+    fitWidthToText(ui.DistanceAngle);
 }
