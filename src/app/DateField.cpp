@@ -2,6 +2,7 @@
 
 #include "retrieval/SpotRowExtraction.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -10,6 +11,16 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDateRange(EmptyDate, QDate(9999, 12, 31));
     setSpecialValueText(QStringLiteral("NULL"));
     setCalendarPopup(true);
+    calendarWidget()->installEventFilter(this);
+}
+
+bool DateField::eventFilter(QObject* watched, QEvent* event) {
+    // An empty field would open the calendar in 1752; open it at today's month instead.
+    if (watched == calendarWidget() && event->type() == QEvent::Show && isEmpty()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 bool DateField::isEmpty() const {

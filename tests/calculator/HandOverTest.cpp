@@ -36,6 +36,7 @@ void PrintTo(const CalculatorState& s, std::ostream* out) {
 class HandOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        WriteMapPicture();
         calculator = new TfrmKalk(&window);
         window.setCalculator(calculator);
     }
