@@ -238,7 +238,7 @@ cmp -s -- "$work/own.bmp" "$own_dir/$picture" || fail "the user's own picture wa
 [ ! -e "$work/home2/.local/share/vindrosk/.$picture" ] || fail "a temporary file was left"
 echo "ok: the user's own picture was kept"
 
-# 3. A relative XDG_DATA_HOME is ignored, as the base directory specification says, and a
+# 3. A relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask, and a
 # dangling link in the user's folder is neither replaced nor written through.
 link_dir=$work/home3/.local/share/vindrosk
 mkdir -p "$link_dir" "$work/cwd3"
