@@ -87,6 +87,45 @@ bool StartOptions::asksForTextOnly(const QStringList& arguments) {
     return false;
 }
 
+bool StartOptions::mentionsToolkitOptions(const QStringList& arguments) {
+    static const QStringList toolkitOptions = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "qwindowicon",
+                                               "qwindowtitle",
+                                               "reverse",
+                                               "session",
+                                               "style",
+                                               "stylesheet",
+                                               "widgetcount",
+                                               "display",
+                                               "geometry",
+                                               "title",
+                                               "name",
+                                               "visual",
+                                               "ncols",
+                                               "cmap",
+                                               "nograb",
+                                               "dograb",
+                                               "sync",
+                                               "qmljsdebugger",
+                                               "qwindowstate"};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString name = arguments.at(i);
+        if (name == QLatin1String("--"))
+            break;
+        if (!name.startsWith(QLatin1Char('-')))
+            continue;
+        name.remove(0, name.startsWith(QLatin1String("--")) ? 2 : 1);
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (toolkitOptions.contains(name))
+            return true;
+    }
+    return false;
+}
+
 QString StartOptions::serverBaseAddress(const QSettings& settings) const {
     if (serverOverride)
         return *serverOverride;

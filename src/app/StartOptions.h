@@ -25,6 +25,9 @@ public:
 
     /// Whether the arguments ask for --help or --version, which need no window system.
     [[nodiscard]] static bool asksForTextOnly(const QStringList& arguments);
+    /// Whether any argument is one of Qt's own start-up options (-platform, -style, ...),
+    /// which only the application object understands and removes.
+    [[nodiscard]] static bool mentionsToolkitOptions(const QStringList& arguments);
 
     /// The base address for this run: the --server value when given, else the stored one,
     /// else the built-in default. The --server value is never stored.

@@ -32,6 +32,13 @@ int main(int argc, char* argv[]) {
         rawArguments << QString::fromLocal8Bit(argv[i]);
     if (StartOptions::asksForTextOnly(rawArguments))
         return printed(StartOptions::parse(rawArguments));
+    // A bad command line is told before the window system starts, unless it holds options
+    // of Qt's own, which only the application object takes out.
+    if (!StartOptions::mentionsToolkitOptions(rawArguments)) {
+        const StartOptions early = StartOptions::parse(rawArguments);
+        if (early.action == StartOptions::Action::Fail)
+            return printed(early);
+    }
 
     const HttpLibrary http;
     VindroskApplication application(argc, argv);

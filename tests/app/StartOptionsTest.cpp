@@ -80,6 +80,24 @@ TEST(StartOptionsTextOnlyTest, RecognisesHelpAndVersionBeforeTheWindowSystem) {
     EXPECT_FALSE(StartOptions::asksForTextOnly({Program, "--", "--help"}));
 }
 
+TEST(StartOptionsTextOnlyTest, RecognisesQtsOwnOptions) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool toolkit;
+    } cases[] = {
+        {"SingleDash", {Program, "-platform", "offscreen"}, true},
+        {"DoubleDashWithValue", {Program, "--style=fusion"}, true},
+        {"Ours", {Program, "--server", "http://127.0.0.1:9"}, false},
+        {"Unknown", {Program, "--bogus"}, false},
+        {"AfterDoubleDash", {Program, "--", "-style"}, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(StartOptions::mentionsToolkitOptions(testCase.arguments), testCase.toolkit);
+    }
+}
+
 TEST(ServerBaseAddressTest, CommandLineThenSettingThenDefault) {
     QTemporaryDir directory;
     QSettings settings(directory.filePath("Vindrosk.ini"), QSettings::IniFormat);
