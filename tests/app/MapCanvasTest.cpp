@@ -202,6 +202,16 @@ TEST_F(MapCanvasTest, PaintTimeErrorIsReportedOnceAfterThePaint) {
     EXPECT_EQ(boxes.errorReports.size(), 2u);
 }
 
+TEST_F(MapCanvasTest, PaintCopiesTheRedrawnMapToTheMapArea) {
+    analysisList()->setLines({"t;A;B;1;2;1000;90"});
+    auto* mapArea = window.findChild<QWidget*>("PaintBox1");
+    const QImage shown = mapArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(705, 705));
+    EXPECT_TRUE(HasRingAt(shown, {470, 352}));
+    EXPECT_EQ(shown.pixel(100, 100), PictureColour.rgb());
+    EXPECT_TRUE(boxes.errorReports.empty());
+}
+
 TEST_F(MapCanvasTest, NoDrawingAfterTheWindowClosed) {
     window.FormClose();
     analysisList()->setLines({"t;A;B;1;2;1000;0"});
