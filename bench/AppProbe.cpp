@@ -7,7 +7,7 @@
 // to the screen, then ends. With --fetch it then runs "Hent logg" against the server base
 // address URL, lets the filled list and the redrawn map be painted, writes
 //
-//   vindrosk-fetched NANOSECONDS lines=N peak-rss-kib=KIB
+//   vindrosk-fetched NANOSECONDS lines=N peak-rss-kib=KIB rss-anon-kib=KIB rss-file-kib=KIB
 //
 // and ends. Run it under /usr/bin/time or vindrosk_bench_startup for the process's figures.
 // The working directory must hold the background picture.
@@ -37,12 +37,13 @@ long long monotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-/// The peak resident set size so far (VmHWM), in KiB; -1 when unknown.
-long peakRssKib() {
+/// A figure of /proc/self/status in KiB (VmHWM: the peak resident set size so far; RssAnon,
+/// RssFile: the resident heap and the resident mapped files); -1 when unknown.
+long statusKib(const std::string& wanted) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == wanted) {
             long kib = -1;
             status >> kib;
             return kib;
@@ -125,8 +126,11 @@ int main(int argc, char* argv[]) {
         // What the user sees next: the whole window painted with the list and the map.
         frmMain.repaint();
         QCoreApplication::processEvents();
-        std::fprintf(stderr, "vindrosk-fetched %lld lines=%d peak-rss-kib=%ld\n", monotonicNs(),
-                     list->lineCount(), peakRssKib());
+        std::fprintf(stderr,
+                     "vindrosk-fetched %lld lines=%d peak-rss-kib=%ld rss-anon-kib=%ld "
+                     "rss-file-kib=%ld\n",
+                     monotonicNs(), list->lineCount(), statusKib("VmHWM:"), statusKib("RssAnon:"),
+                     statusKib("RssFile:"));
         std::fflush(stderr);
         QCoreApplication::quit();
     };
