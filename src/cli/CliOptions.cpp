@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "text/AsciiText.h"
+
 #include <array>
 
 #ifndef VINDROSK_VERSION
@@ -30,20 +32,9 @@ template <std::size_t N> std::string joined(const std::array<std::string_view, N
     return text;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 int bandPosition(std::string_view text) {
     for (std::size_t i = 0; i < BandItems.size(); ++i) {
-        if (equalIgnoringAsciiCase(text, BandItems[i]))
+        if (EqualIgnoringAsciiCase(text, BandItems[i]))
             return static_cast<int>(i);
     }
     usageError("unknown band '" + std::string(text) + "'; accepted: " + joined(BandItems));

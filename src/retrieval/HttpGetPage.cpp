@@ -4,6 +4,8 @@
 // user sees and behaviour that does not change with the libcurl version.
 #include "retrieval/HttpGetPage.h"
 
+#include "text/AsciiText.h"
+
 #include "retrieval/HttpResponseParser.h"
 #include "retrieval/NetworkError.h"
 
@@ -32,17 +34,6 @@ std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned int flag
     std::string result(text);
     curl_free(text);
     return result;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 bool isSchemeCharacter(char c, bool first) {
@@ -83,8 +74,8 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
         return std::nullopt;
     }
     const std::string scheme = address.substr(0, schemeEnd);
-    const bool https = equalsIgnoringCase(scheme, "https");
-    if (!https && !equalsIgnoringCase(scheme, "http")) {
+    const bool https = EqualIgnoringAsciiCase(scheme, "https");
+    if (!https && !EqualIgnoringAsciiCase(scheme, "http")) {
         errorText = "Invalid protocol : \"" + scheme + "\"";
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "retrieval/HttpResponseParser.h"
 
+#include "text/AsciiText.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -27,12 +29,6 @@ std::string_view trimmed(std::string_view text) {
 
 char asciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiUpper(x) == asciiUpper(y);
-           });
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -64,16 +60,6 @@ std::optional<std::uint64_t> decimalValue(std::string_view text) {
         value = value * 10 + digit;
     }
     return value;
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string quoted(std::string_view text) {
@@ -288,7 +274,7 @@ bool HttpResponseParser::handleHeaderLine(std::string_view line) {
     const std::string_view name = trimmed(line.substr(0, colon));
     const std::string_view value = trimmed(line.substr(colon + 1));
 
-    if (equalsIgnoringCase(name, "Content-Length")) {
+    if (EqualIgnoringAsciiCase(name, "Content-Length")) {
         const std::optional<std::uint64_t> length = decimalValue(value);
         if (!length || (haveContentLength && *length != contentLength)) {
             fail("Invalid Content-Length in response: " + quoted(value));
@@ -296,7 +282,7 @@ bool HttpResponseParser::handleHeaderLine(std::string_view line) {
         }
         haveContentLength = true;
         contentLength = *length;
-    } else if (equalsIgnoringCase(name, "Transfer-Encoding")) {
+    } else if (EqualIgnoringAsciiCase(name, "Transfer-Encoding")) {
         std::string_view rest = value;
         while (!rest.empty()) {
             const std::size_t comma = rest.find(',');
@@ -304,7 +290,7 @@ bool HttpResponseParser::handleHeaderLine(std::string_view line) {
             rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
             if (coding.empty())
                 continue;
-            if (!equalsIgnoringCase(coding, "chunked")) {
+            if (!EqualIgnoringAsciiCase(coding, "chunked")) {
                 // We ask for no compression, so a coding we cannot undo is a broken answer.
                 fail("Unsupported transfer coding in response: " + quoted(coding));
                 return false;
@@ -338,8 +324,8 @@ bool HttpResponseParser::handleChunkLine(std::string_view line) {
     std::size_t i = 0;
     std::uint64_t size = 0;
     bool beyond64Bits = false;
-    while (i < line.size() && hexDigitValue(line[i]) >= 0) {
-        const auto digit = static_cast<std::uint64_t>(hexDigitValue(line[i]));
+    while (i < line.size() && HexDigitValue(line[i]) >= 0) {
+        const auto digit = static_cast<std::uint64_t>(HexDigitValue(line[i]));
         if (size > (UINT64_MAX >> 4))
             beyond64Bits = true;
         else

@@ -1,24 +1,11 @@
 #include "text/NumberText.h"
 
+#include "text/AsciiText.h"
 #include "text/ConversionError.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
-namespace {
-
-int digitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
-} // namespace
 
 std::int32_t TextToInteger(std::string_view text) {
     std::size_t pos = 0;
@@ -65,8 +52,8 @@ std::int32_t TextToInteger(std::string_view text) {
     constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t magnitude = 0;
     for (; pos < text.size(); ++pos) {
-        const int digit = digitValue(text[pos]);
-        if (digit >= radix)
+        const int digit = HexDigitValue(text[pos]);
+        if (digit < 0 || digit >= radix)
             throw ConversionError(text);
         magnitude = magnitude * radix + digit;
         if (magnitude > limit)

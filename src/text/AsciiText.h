@@ -1,0 +1,33 @@
+// Byte-wise helpers for the ASCII parts of texts the program reads: protocol words, option
+// values, digits. Bytes outside ASCII are never folded or taken for digits.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+/// The byte with A..Z turned into a..z; every other byte unchanged.
+[[nodiscard]] constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Whether two texts are equal when A..Z and a..z count as the same letter.
+[[nodiscard]] constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+/// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+[[nodiscard]] constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
