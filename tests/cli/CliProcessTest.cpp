@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +238,25 @@ TEST_F(CliProcess, MakeMapRefusesBadLocator) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("\"XX\""), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(picture));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliProcess, AnalysesEveryRowOfHugePage) {
+    // Far more rows than the table's first 501 records: every one is listed, in page order.
+    constexpr int rowCount = 100000;
+    const std::vector<SpotPageRow> rows = GeneratedRows(rowCount);
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage(rows)));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), rowCount);
+    const std::string lastLinePrefix = rows.back().timeStamp + ";" + rows.back().reporter + ";"
+        + rows.back().reporterGrid + ";" + rows.back().snr + ";37;";
+    const std::size_t lastLine = result.out.rfind('\n', result.out.size() - 2) + 1;
+    EXPECT_EQ(result.out.compare(lastLine, lastLinePrefix.size(), lastLinePrefix), 0)
+        << result.out.substr(lastLine);
 }
 
 } // namespace
