@@ -1,16 +1,21 @@
 // The hand-over and map cuts over arbitrary (hand-edited) analysis lines, each followed by
 // the integer conversions its caller makes: SNR then power for the hand-over, bearing then
-// distance for the map. The cuts never fail; the conversions may raise ConversionError only.
+// distance for the map, and for the map the marker's pixel on the 705-pixel map area. The
+// cuts never fail; the conversions may raise ConversionError only.
 //
 // Checked: both cuts agree with a plain reading of the take-a-field and drop-a-field rules,
-// the hand-over leaves its output alone when it has nothing to hand over, and no cut field
-// but the last holds a ";".
+// the hand-over leaves its output alone when it has nothing to hand over, no cut field but
+// the last holds a ";", and a marker lies no further from the centre than its distance.
 #include "FuzzCheck.h"
 
 #include "analysis/AnalysisLineFields.h"
+#include "map/AzimuthalProjection.h"
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,10 +31,15 @@ void drop(std::string& line) {
         line.erase(0, semicolon + 1);
 }
 
-void convert(const std::string& text) {
+/// The map area's side (pixels), as the main window sizes it.
+constexpr std::int32_t MapSidePx = 705;
+
+std::optional<std::int32_t> convert(const std::string& text) {
     try {
-        (void)TextToInteger(text);
-    } catch (const ConversionError&) { }
+        return TextToInteger(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 void checkHandOver(std::string_view line) {
@@ -60,8 +70,8 @@ void checkHandOver(std::string_view line) {
     }
     FuzzRequire(fields.bearingText == rest, "the bearing is the rest of the line");
 
-    convert(fields.snrText);
-    convert(fields.powerText);
+    if (convert(fields.snrText))
+        (void)convert(fields.powerText);
 }
 
 void checkMap(std::string_view line) {
@@ -74,8 +84,19 @@ void checkMap(std::string_view line) {
     drop(rest);
     FuzzRequire(fields.bearingText == rest, "the bearing is the rest of the line");
 
-    convert(fields.bearingText);
-    convert(fields.distanceText);
+    const std::optional<std::int32_t> bearing = convert(fields.bearingText);
+    if (!bearing)
+        return;
+    const std::optional<std::int32_t> distance = convert(fields.distanceText);
+    if (!distance)
+        return;
+
+    const MapCentre centre = ComputeMapCentre(MapSidePx, MapSidePx);
+    const PixelPoint pixel = PolarToPixel(*distance, *bearing, MapSidePx, centre);
+    const double radiusPx = std::fabs(*distance * (MapSidePx * 0.5) / MapRadiusKm) + 1.0;
+    FuzzRequire(std::fabs(static_cast<double>(pixel.x) - centre.MapCentreX) <= radiusPx
+                    && std::fabs(static_cast<double>(pixel.y) - centre.MapCentreY) <= radiusPx,
+                "the marker lies within its distance of the centre");
 }
 
 } // namespace
