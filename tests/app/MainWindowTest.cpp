@@ -281,6 +281,26 @@ TEST_F(HentLoggTest, FailedFetchShowsItsBoxUnderTheBusyCursor) {
     }
 }
 
+TEST_F(HentLoggTest, ConnectionResetInTheBodyLeavesTheViewsEmpty) {
+    const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    fetchFrom(good);
+    const QImage mapBefore = window.mapBitmap();
+
+    FakeSpotServer::Options options;
+    options.response = FakeSpotServer::okResponse(SpotPage(GeneratedRows(200)));
+    options.behaviour = FakeSpotServer::Behaviour::ResetMidway;
+    options.resetAfterBytes = options.response.size() / 2;
+    const FakeSpotServer server(options);
+    boxes.fetchFailures.clear();
+    fetchFrom(server);
+    ASSERT_EQ(boxes.fetchFailures.size(), 1u);
+    EXPECT_EQ(boxes.fetchFailures[0].text, QStringLiteral("Error reading data from socket"));
+    for (const char* view : {"SynEdit1", "SynEdit2", "SynEdit3"})
+        EXPECT_TRUE(lines(view).empty()) << view;
+    EXPECT_EQ(window.mapBitmap(), mapBefore);
+    EXPECT_TRUE(boxes.errorReports.empty());
+}
+
 TEST_F(HentLoggTest, AnalysisErrorKeepsEarlierLinesAndSkipsTheRedraw) {
     const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     fetchFrom(good);
