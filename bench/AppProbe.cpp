@@ -11,6 +11,7 @@
 //
 // and ends. Run it under /usr/bin/time or vindrosk_bench_startup for the process's figures.
 // The working directory must hold the background picture.
+#include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
 #include "u_frmMain.h"
@@ -27,6 +28,7 @@
 #include <string>
 
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -103,9 +105,12 @@ int main(int argc, char* argv[]) {
     const HttpLibrary http;
     ProbeApplication application(qtArgc, argv);
 
+    const StartOptions options = StartOptions::parse(QCoreApplication::arguments().mid(0, 1));
+    const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+
     TfrmMain frmMain;
-    if (fetchFrom)
-        frmMain.setServerBaseAddress(*fetchFrom);
+    frmMain.setServerBaseAddress(fetchFrom ? *fetchFrom
+                                           : options.serverBaseAddress(settings).toStdString());
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 
