@@ -69,6 +69,8 @@ void BM_Update(benchmark::State& state) {
         window.Update();
         benchmark::DoNotOptimize(window.mapBitmap().constBits());
     }
+    if (window.mapBitmap().size() != QSize(TfrmMain::MapAreaSizePx, TfrmMain::MapAreaSizePx))
+        state.SkipWithError("the redraw did not leave a 705 x 705 map");
     state.SetItemsProcessed(state.iterations() * markers);
     if (markers > 0)
         state.counters["per_marker"] = perItem(static_cast<double>(markers));
@@ -123,6 +125,8 @@ void BM_FillAnalysisListAndPaint(benchmark::State& state) {
         view->repaint();
         QApplication::processEvents();
     }
+    if (view->lineCount() != count)
+        state.SkipWithError("the list does not hold one line per analysis line");
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["per_line"] = perItem(static_cast<double>(count));
 }
