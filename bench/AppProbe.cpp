@@ -7,10 +7,12 @@
 // to the screen, then ends. With --fetch it then runs "Hent logg" against the server base
 // address URL, lets the filled list and the redrawn map be painted, writes
 //
-//   vindrosk-fetched NANOSECONDS lines=N peak-rss-kib=KIB rss-anon-kib=KIB rss-file-kib=KIB
+//   vindrosk-fetched NANOSECONDS lines=N hent-logg-ms=MS peak-rss-kib=KIB rss-anon-kib=KIB
+//   rss-file-kib=KIB
 //
-// and ends. Run it under /usr/bin/time or vindrosk_bench_startup for the process's figures.
-// The working directory must hold the background picture.
+// (one line; hent-logg-ms runs from the click to the repainted window) and ends. Run it under
+// /usr/bin/time or vindrosk_bench_startup for the process's figures. The working directory must
+// hold the background picture.
 #include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
@@ -127,15 +129,17 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(1);
             return;
         }
+        const long long clickNs = monotonicNs();
         button->click();
         // What the user sees next: the whole window painted with the list and the map.
         frmMain.repaint();
         QCoreApplication::processEvents();
+        const long long doneNs = monotonicNs();
         std::fprintf(stderr,
-                     "vindrosk-fetched %lld lines=%d peak-rss-kib=%ld rss-anon-kib=%ld "
-                     "rss-file-kib=%ld\n",
-                     monotonicNs(), list->lineCount(), statusKib("VmHWM:"), statusKib("RssAnon:"),
-                     statusKib("RssFile:"));
+                     "vindrosk-fetched %lld lines=%d hent-logg-ms=%.1f peak-rss-kib=%ld "
+                     "rss-anon-kib=%ld rss-file-kib=%ld\n",
+                     doneNs, list->lineCount(), static_cast<double>(doneNs - clickNs) / 1e6,
+                     statusKib("VmHWM:"), statusKib("RssAnon:"), statusKib("RssFile:"));
         std::fflush(stderr);
         QCoreApplication::quit();
     };
