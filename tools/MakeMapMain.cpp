@@ -1,4 +1,5 @@
-// vindrosk-makemap LOCATOR FILE: writes the map picture for one locator.
+// vindrosk-makemap LOCATOR FILE: writes the map picture for one locator. vindrosk-cli
+// --make-map LOCATOR --out FILE runs it.
 #include "cli/MakeMapCommand.h"
 
 #include <iostream>

@@ -2,8 +2,11 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
-#include "cli/MakeMapCommand.h"
 #include "retrieval/HttpGetPage.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <iostream>
 #include <string_view>
@@ -13,6 +16,33 @@ namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+
+// The map maker draws with Qt. It is a program of its own, run in place of this one, so that
+// the log command starts without loading Qt. It lies beside vindrosk-cli in the build folder
+// and in the private program folder when installed.
+int runMapMaker(const std::string& locator, const std::string& outPath) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path folder = self.parent_path();
+        for (const fs::path& candidate :
+             {folder / "vindrosk-makemap", folder / VINDROSK_MAKEMAP_FROM_BINDIR}) {
+            if (::access(candidate.c_str(), X_OK) != 0)
+                continue;
+            std::string program = candidate.string();
+            std::string locatorArgument = locator;
+            std::string outArgument = outPath;
+            char* const argv[]
+                = {program.data(), locatorArgument.data(), outArgument.data(), nullptr};
+            ::execv(program.c_str(), argv);
+            std::cerr << "vindrosk-cli: cannot start " << program << '\n';
+            return ExitFailure;
+        }
+    }
+    std::cerr << "vindrosk-cli: the map maker vindrosk-makemap is not installed\n";
+    return ExitFailure;
+}
 
 } // namespace
 
@@ -36,7 +66,7 @@ int main(int argc, char** argv) {
         return std::cout ? 0 : ExitFailure;
     }
     if (options.makeMapLocator)
-        return RunMakeMap(*options.makeMapLocator, *options.mapOutFile);
+        return runMapMaker(*options.makeMapLocator, *options.mapOutFile);
 
     const HttpLibrary httpLibrary;
     return RunLogCommand(options, std::cout, std::cerr);
