@@ -215,7 +215,7 @@ void TfrmMain::Button1Click() {
             = BuildQueryAddress(baseAddress, bandPosition, limitPosition,
                                 ui.leSpottedCS->text().toStdString(), reporter);
         std::string errorText;
-        if (!HttpGetPage(address, pageBuffer, errorText)) {
+        if (!this->HttpGetPage(address, pageBuffer, errorText)) {
             UserMessages::showFetchFailure(this, fromUtf8(errorText));
             return;
         }
@@ -243,6 +243,11 @@ void TfrmMain::Button2Click() {
         throw;
     }
     ui.SynEdit3->appendLines(analysed);
+}
+
+bool TfrmMain::HttpGetPage(const std::string& address, std::string& pageBuffer,
+                           std::string& errorText) {
+    return ::HttpGetPage(address, pageBuffer, errorText);
 }
 
 void TfrmMain::Button4Click() {

@@ -48,6 +48,9 @@ public:
     void Button1Click();
     /// The analysis of the spot rows into the analysis list.
     void Button2Click();
+    /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
+    /// the HTTP level, a NetworkError thrown below it.
+    bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText);
     /// "Kommunikasjon": shows the calculator in front.
     void Button4Click();
     /// The hand-over of the cursor line of the analysis list to the calculator.
