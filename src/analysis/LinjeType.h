@@ -5,12 +5,12 @@
 #include <string>
 
 struct LinjeType {
-    std::string TimeStamp;     ///< the spot's time stamp, as received
-    std::string Reporter;      ///< the reporting station's callsign
-    std::int32_t Snr = 0;      ///< reported signal-to-noise ratio (dB)
-    std::string Grid;          ///< the transmitter's locator
+    std::string TimeStamp; ///< the spot's time stamp, as received
+    std::string Reporter; ///< the reporting station's callsign
+    std::int32_t Snr = 0; ///< reported signal-to-noise ratio (dB)
+    std::string Grid; ///< the transmitter's locator
     std::int32_t PowerDbm = 0; ///< transmit power (dBm)
-    std::string ReporterGrid;  ///< the reporter's locator
-    double DistanceKm = 0.0;   ///< great-circle distance transmitter to reporter (km)
-    double Azimuth = 0.0;      ///< initial bearing transmitter to reporter (degrees)
+    std::string ReporterGrid; ///< the reporter's locator
+    double DistanceKm = 0.0; ///< great-circle distance transmitter to reporter (km)
+    double Azimuth = 0.0; ///< initial bearing transmitter to reporter (degrees)
 };

@@ -12,7 +12,7 @@ public:
     /// Records held before any growth.
     static constexpr std::size_t InitialCapacity = 501;
 
-    SpotTable() : records(InitialCapacity) {}
+    SpotTable() : records(InitialCapacity) { }
 
     /// Record i, growing the table with empty records when i lies beyond its end.
     LinjeType& recordFor(std::size_t i) {

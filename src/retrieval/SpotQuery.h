@@ -9,14 +9,14 @@
 inline constexpr std::string_view DefaultServerBaseAddress = "https://www.wsprnet.org";
 
 /// Item texts of the band list, by position.
-inline constexpr std::array<std::string_view, 15> BandItems = {
-    "All", "LF", "MF", "160m", "80m", "60m", "40m", "30m",
-    "20m", "17m", "15m", "12m", "10m", "6m", "4m"};
+inline constexpr std::array<std::string_view, 15> BandItems
+    = {"All", "LF",  "MF",  "160m", "80m", "60m", "40m", "30m",
+       "20m", "17m", "15m", "12m",  "10m", "6m",  "4m"};
 /// Item texts of the limit list, by position.
-inline constexpr std::array<std::string_view, 8> LimitItems = {"25",  "50",  "75",  "100",
-                                                               "150", "200", "250", "500"};
+inline constexpr std::array<std::string_view, 8> LimitItems
+    = {"25", "50", "75", "100", "150", "200", "250", "500"};
 /// Positions selected at start.
-inline constexpr int DefaultBandPosition = 4;  // "80m"
+inline constexpr int DefaultBandPosition = 4; // "80m"
 inline constexpr int DefaultLimitPosition = 3; // "100"
 
 /// The band value of the query for a band list position; empty text for any position

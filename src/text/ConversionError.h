@@ -11,5 +11,5 @@ public:
     /// @param[in] offendingText the text that failed to convert; the message is that text in
     ///   double quotation marks followed by " is an invalid integer".
     explicit ConversionError(std::string_view offendingText)
-        : VindroskError("\"" + std::string(offendingText) + "\" is an invalid integer") {}
+        : VindroskError("\"" + std::string(offendingText) + "\" is an invalid integer") { }
 };

@@ -7,5 +7,5 @@
 
 class VindroskError : public std::runtime_error {
 public:
-    explicit VindroskError(const std::string& message) : std::runtime_error(message) {}
+    explicit VindroskError(const std::string& message) : std::runtime_error(message) { }
 };
