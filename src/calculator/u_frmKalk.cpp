@@ -2,7 +2,9 @@
 
 #include "text/NumberText.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -11,6 +13,19 @@ namespace {
 void fitWidthToText(QLabel* label) {
     label->resize(label->sizeHint().width(), label->height());
 }
+
+// The mode list's items are 20 pixels high.
+class ModeItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int ItemHeightPx = 20;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(ItemHeightPx);
+        return size;
+    }
+};
 
 } // namespace
 
@@ -21,6 +36,7 @@ TfrmKalk::TfrmKalk(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
     // The mode box is list-only (not editable), so a selection always exists and the
     // threshold lookup never sees position -1.
     ui.ComboBox1->setEditable(false);
+    ui.ComboBox1->setItemDelegate(new ModeItemDelegate(ui.ComboBox1));
 
     connect(ui.Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(ui.ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });

@@ -1,6 +1,7 @@
 // The communication calculator window: start values, focus order and the margin calculation.
 #include "u_frmKalk.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,9 @@ TEST_F(CalculatorTest, StartsHiddenWithItsStartValues) {
     ASSERT_EQ(modes->count(), items.size());
     for (int i = 0; i < modes->count(); ++i)
         EXPECT_EQ(modes->itemText(i), items[i]);
+    modes->showPopup();
+    EXPECT_EQ(modes->view()->sizeHintForRow(0), 20);
+    modes->hidePopup();
 
     auto* snr = child<QSpinBox>("SpinEdit1");
     EXPECT_EQ(snr->value(), -15);
