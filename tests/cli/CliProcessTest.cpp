@@ -260,3 +260,17 @@ TEST_F(CliProcess, AnalysesEveryRowOfHugePage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
+    FakeSpotServer server(FakeSpotServer::okResponse(""));
+    const ProcessResult result = run({"--server", server.baseAddress(), "--call", "A&B#C +x"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(server.lastRequest().starts_with(
+        "GET /olddb?mode=html&band=80&limit=100&findcall=A%26B%23C%20%2Bx&findreporter=&sort=date "
+        "HTTP/1.1\r\n"))
+        << server.lastRequest();
+}
+
+} // namespace
