@@ -322,7 +322,8 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
                          metrics.horizontalAdvance(label), metrics.height());
     painter.fillRect(labelBox, Qt::white);
     painter.setPen(Qt::black);
-    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop, label);
+    // Drawn at its baseline: the same pixels as a top-left aligned box, without the layout.
+    painter.drawText(QPoint(labelBox.left(), labelBox.top() + metrics.ascent()), label);
 }
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
