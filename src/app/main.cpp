@@ -47,10 +47,16 @@ int main(int argc, char* argv[]) {
     if (options.action != StartOptions::Action::Run)
         return printed(options);
 
-    const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
 
     TfrmMain frmMain;
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
+    frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
+    frmMain.setSource(options.source(settings));
+    frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
+    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
+        StartOptions::storeSource(settings, source);
+    });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

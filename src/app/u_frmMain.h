@@ -8,10 +8,12 @@
 
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
+#include "retrieval/SpotSource.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QRect>
@@ -37,6 +39,14 @@ public:
     /// Scheme and host of the spot database's server, no "/" at the end.
     void setServerBaseAddress(const std::string& baseAddress);
     [[nodiscard]] const std::string& serverBaseAddress() const { return baseAddress; }
+    /// Base address of wspr.live, as the query page's.
+    void setWsprLiveBaseAddress(const std::string& baseAddress);
+    /// The source "Kilde" shows, the one "Hent logg" asks.
+    void setSource(SpotSource source);
+    [[nodiscard]] SpotSource source() const;
+    /// A problem with the settings file, reported once when "Hent logg" first runs; empty
+    /// text for none.
+    void setSettingsProblem(const QString& message);
 
     // Event handlers.
     void FormCreate();
@@ -79,12 +89,23 @@ public:
     [[nodiscard]] QRect mapRect() const { return MapRect; }
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
+signals:
+    /// The user chose a source in "Kilde".
+    void sourceChosen(SpotSource source);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void paintMapArea(QPaintEvent* event);
+    // The page's lines of the query page, or of wspr.live with its spot rows; false with the
+    // message in errorText when the fetch failed.
+    bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
+                        std::vector<std::string>& pageLines, std::string& errorText);
+    bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
+                       std::vector<std::string>& pageLines, std::vector<std::string>& spotRows,
+                       std::string& errorText);
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
@@ -92,6 +113,8 @@ private:
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
     std::string baseAddress;
+    std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
+    QString settingsProblem;
     SpotTable spotTable;
 
     QImage MapBitmap;

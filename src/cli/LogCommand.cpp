@@ -5,6 +5,8 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveQuery.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -46,21 +48,39 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
     };
 
     try {
+        const bool fromWsprLive = options.source == SpotSource::WsprLive;
         std::string body;
         std::string errorText;
+        std::vector<std::string> rows;
         if (options.pageFile) {
             if (!readPageFile(*options.pageFile, body, errorText))
                 return fail(errorText);
+            rows = fromWsprLive
+                ? WsprLiveSpotRows(body, static_cast<std::size_t>(
+                                             WsprLiveLimit(options.limitPosition)))
+                : ExtractSpotRows(SplitPageLines(body),
+                                  DateText(options.year, options.month, options.day));
+        } else if (fromWsprLive) {
+            WsprLiveQuestion question;
+            question.sender = options.sender;
+            question.bandPosition = options.bandPosition;
+            question.limitPosition = options.limitPosition;
+            question.dateText = DateText(options.year, options.month, options.day);
+            WsprLiveAnswer answer;
+            if (!FetchWsprLiveAnswer(BuildWsprLiveQueryAddress(options.serverBaseAddress, question),
+                                     static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)),
+                                     answer, errorText))
+                return fail(errorText);
+            rows = std::move(answer.spotRows);
         } else {
             const std::string address
                 = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
                                     options.limitPosition, options.sender, "");
             if (!HttpGetPage(address, body, errorText))
                 return fail(errorText);
+            rows = ExtractSpotRows(SplitPageLines(body),
+                                   DateText(options.year, options.month, options.day));
         }
-
-        std::vector<std::string> rows = ExtractSpotRows(
-            SplitPageLines(body), DateText(options.year, options.month, options.day));
         body.clear();
         body.shrink_to_fit();
 
