@@ -165,7 +165,8 @@ QString StartOptions::serverBaseAddress(const QSettings& settings) const {
     if (serverOverride)
         return *serverOverride;
     const QString fallback = fromView(DefaultServerBaseAddress);
-    return readable(settings) ? settings.value(ServerBaseAddressKey, fallback).toString() : fallback;
+    return readable(settings) ? settings.value(ServerBaseAddressKey, fallback).toString()
+                              : fallback;
 }
 
 QString StartOptions::wsprLiveBaseAddress(const QSettings& settings) const {

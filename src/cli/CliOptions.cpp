@@ -12,11 +12,12 @@ namespace {
 
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions = "--server, --call, --band, --lines, --date, --page, "
-                                            "--make-map, --out, --source, --help, --version";
+                                             "--make-map, --out, --source, --help, --version";
 
 /// Options that take a value.
-constexpr std::array<std::string_view, 9> ValueOptions = {
-    "--server", "--call", "--band", "--lines", "--date", "--page", "--make-map", "--out", "--source"};
+constexpr std::array<std::string_view, 9> ValueOptions
+    = {"--server", "--call",     "--band", "--lines", "--date",
+       "--page",   "--make-map", "--out",  "--source"};
 
 [[noreturn]] void usageError(const std::string& message) {
     throw UsageError(message + std::string(HelpHint));
@@ -191,16 +192,17 @@ std::string CliUsageText() {
         return text + "\n";
     };
 
-    std::string text = "Usage: vindrosk-cli [OPTION]...\n"
-                       "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
-                       "database and write one analysis line per spot to standard output:\n"
-                       "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
-                       "\n"
-                       "  --source SOURCE   where the spots come from (default wsprnet):\n"
-                       "                    wsprnet, the spot database's query page (the latest\n"
-                       "                    spots), or wsprlive, the wspr.live database (any date)\n"
-                       "  --server URL      the source's server base address, scheme and host\n"
-                       "                    (default ";
+    std::string text
+        = "Usage: vindrosk-cli [OPTION]...\n"
+          "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
+          "database and write one analysis line per spot to standard output:\n"
+          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
+          "\n"
+          "  --source SOURCE   where the spots come from (default wsprnet):\n"
+          "                    wsprnet, the spot database's query page (the latest\n"
+          "                    spots), or wsprlive, the wspr.live database (any date)\n"
+          "  --server URL      the source's server base address, scheme and host\n"
+          "                    (default ";
     text += DefaultServerBaseAddress;
     text += " for wsprnet,\n                    ";
     text += DefaultWsprLiveBaseAddress;

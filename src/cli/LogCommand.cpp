@@ -56,8 +56,8 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
             if (!readPageFile(*options.pageFile, body, errorText))
                 return fail(errorText);
             rows = fromWsprLive
-                ? WsprLiveSpotRows(body, static_cast<std::size_t>(
-                                             WsprLiveLimit(options.limitPosition)))
+                ? WsprLiveSpotRows(body,
+                                   static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)))
                 : ExtractSpotRows(SplitPageLines(body),
                                   DateText(options.year, options.month, options.day));
         } else if (fromWsprLive) {

@@ -31,8 +31,8 @@ constexpr ColumnKind UInt32{ColumnKind::Integer, 0, 4294967295};
 constexpr ColumnKind Text{ColumnKind::Text};
 
 /// The kinds of WsprLiveColumns, in the same order.
-constexpr std::array<ColumnKind, 11> ColumnKinds
-    = {ColumnKind{ColumnKind::Time}, Text, UInt32, Int8, Int8, Text, Int8, Text, Text, UInt16, Text};
+constexpr std::array<ColumnKind, 11> ColumnKinds = {
+    ColumnKind{ColumnKind::Time}, Text, UInt32, Int8, Int8, Text, Int8, Text, Text, UInt16, Text};
 static_assert(ColumnKinds.size() == WsprLiveColumns.size());
 
 [[noreturn]] void unexpected(const std::string& what) {
@@ -96,8 +96,8 @@ struct Cell {
 Cell readCell(const Json& cell, std::size_t row, std::size_t column) {
     const ColumnKind& kind = ColumnKinds[column];
     const auto mistyped = [&](const char* expected) {
-        unexpected("row " + std::to_string(row + 1) + ", column " + inQuotes(WsprLiveColumns[column])
-                   + ": expected " + expected);
+        unexpected("row " + std::to_string(row + 1) + ", column "
+                   + inQuotes(WsprLiveColumns[column]) + ": expected " + expected);
     };
     Cell result;
     switch (kind.kind) {
@@ -124,9 +124,9 @@ Cell readCell(const Json& cell, std::size_t row, std::size_t column) {
             inRange = true;
         }
         if (!inRange || result.value < kind.min || result.value > kind.max)
-            mistyped(("an integer from " + std::to_string(kind.min) + " to "
-                      + std::to_string(kind.max))
-                         .c_str());
+            mistyped(
+                ("an integer from " + std::to_string(kind.min) + " to " + std::to_string(kind.max))
+                    .c_str());
         result.text = std::to_string(result.value);
         break;
     }
@@ -228,7 +228,8 @@ std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback
     std::string_view line = body.substr(0, body.find_first_of("\r\n"));
     if (line.empty())
         line = fallback;
-    return "wspr.live refused the query: " + std::string(firstCharacters(line, MaxRefusalCharacters));
+    return "wspr.live refused the query: "
+        + std::string(firstCharacters(line, MaxRefusalCharacters));
 }
 
 bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
@@ -236,8 +237,10 @@ bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLive
     answer = {};
     errorText.clear();
     std::string statusBody;
+    HttpFetchOptions options;
+    options.errorStatusBody = &statusBody;
     std::string body;
-    if (!HttpGetPage(address, body, errorText)) {
+    if (!HttpGetPage(address, body, errorText, options)) {
         if (errorText.starts_with("Unexpected response status code: "))
             errorText = WsprLiveRefusalText(statusBody, errorText);
         return false;

@@ -120,8 +120,10 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
             + " 00:00:00'";
     }
     if (!question.reporter.empty())
-        sql += " AND rx_sign = " + ClickHouseStringLiteral(upperCased(question.reporter), "reporter");
-    sql += " ORDER BY time DESC, id DESC LIMIT " + std::to_string(WsprLiveLimit(question.limitPosition));
+        sql += " AND rx_sign = "
+            + ClickHouseStringLiteral(upperCased(question.reporter), "reporter");
+    sql += " ORDER BY time DESC, id DESC LIMIT "
+        + std::to_string(WsprLiveLimit(question.limitPosition));
     sql += " FORMAT JSONCompact";
     return sql;
 }

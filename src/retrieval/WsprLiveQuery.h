@@ -20,8 +20,8 @@ public:
 
 /// The columns the question selects, in the order of the answer's cells.
 inline constexpr std::array<std::string_view, 11> WsprLiveColumns
-    = {"time",   "tx_sign", "frequency", "snr",      "drift",  "tx_loc",
-       "power",  "rx_sign", "rx_loc",    "distance", "version"};
+    = {"time",  "tx_sign", "frequency", "snr",      "drift",  "tx_loc",
+       "power", "rx_sign", "rx_loc",    "distance", "version"};
 
 /// What the main window (or the command line) asks for.
 struct WsprLiveQuestion {

@@ -1,3 +1,4 @@
+#include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"
 
@@ -162,6 +163,8 @@ const UsageCase usageCases[] = {
     {"BandNotInList", {"--band", "2m"}, "accepted: All, LF, MF"},
     {"LimitNotInList", {"--lines", "1000"}, "accepted: 25, 50"},
     {"MalformedDate", {"--date", "2022-02-30"}, "YYYY-MM-DD"},
+    {"UnknownSource", {"--source", "qrz"}, "unknown source 'qrz'"},
+    {"ServerWithQuery", {"--server", "http://127.0.0.1:9/?x=1"}, "Invalid address: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CliProcessUsage, testing::ValuesIn(usageCases),
@@ -271,6 +274,86 @@ TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
         "GET /olddb?mode=html&band=80&limit=100&findcall=A%26B%23C%20%2Bx&findreporter=&sort=date "
         "HTTP/1.1\r\n"))
         << server.lastRequest();
+}
+
+} // namespace
+
+namespace {
+
+// wspr.live's spots and the query page's, from one fixture: the same analysis lines.
+TEST_F(CliProcess, WsprLiveGivesTheQueryPagesLines) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    // The page the query page would send for QX9ZZQ on 40m: its 100 latest spots, newest
+    // first, those of 2022-05-10 among them.
+    std::vector<FixtureSpot> spots;
+    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
+        if (spot.sender == "QX9ZZQ" && spot.band == 7 && spot.time.starts_with("2022-05-10"))
+            spots.push_back(spot);
+    }
+    std::sort(spots.begin(), spots.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
+        return a.time != b.time ? a.time > b.time : a.id > b.id;
+    });
+    spots.resize(100);
+    std::vector<SpotPageRow> rows;
+    for (const FixtureSpot& spot : spots) {
+        SpotPageRow row;
+        row.timeStamp = spot.time.substr(0, 16);
+        row.call = spot.sender;
+        row.snr = std::to_string(spot.snrDb);
+        row.grid = spot.grid;
+        row.powerDbm = "+" + std::to_string(spot.powerDbm);
+        row.reporter = spot.reporter;
+        row.reporterGrid = spot.reporterGrid;
+        rows.push_back(row);
+    }
+    FakeSpotServer page(FakeSpotServer::okResponse(SpotPage(rows)));
+
+    const std::vector<std::string> question
+        = {"--call", "QX9ZZQ", "--band", "40m", "--date", "2022-05-10"};
+    std::vector<std::string> fromPage = {"--server", page.baseAddress()};
+    std::vector<std::string> fromWsprLive
+        = {"--source", "wsprlive", "--server", database.baseAddress() + "/"};
+    fromPage.insert(fromPage.end(), question.begin(), question.end());
+    fromWsprLive.insert(fromWsprLive.end(), question.begin(), question.end());
+    const ProcessResult pageResult = run(fromPage);
+    const ProcessResult wsprLiveResult = run(fromWsprLive);
+
+    ASSERT_EQ(pageResult.exitCode, 0) << pageResult.err;
+    ASSERT_EQ(wsprLiveResult.exitCode, 0) << wsprLiveResult.err;
+    EXPECT_EQ(std::count(wsprLiveResult.out.begin(), wsprLiveResult.out.end(), '\n'), 100);
+    EXPECT_EQ(wsprLiveResult.out, pageResult.out);
+    EXPECT_EQ(wsprLiveResult.err, "");
+}
+
+TEST_F(CliProcess, WsprLiveFailuresExitOne) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message; // the start of standard error
+    } cases[] = {
+        {"CallWithLineEnd",
+         {"--source", "wsprlive", "--server", database.baseAddress(), "--call", "QX9ZZQ\nX"},
+         1,
+         "vindrosk-cli: Cannot ask wspr.live for the sender \"QX9ZZQ\\x0AX\""},
+        {"ServerWithQuery",
+         {"--source", "wsprlive", "--server", database.baseAddress() + "/ping?"},
+         2,
+         "vindrosk-cli: option '--server': Invalid address: "},
+        {"DatabaseDown",
+         {"--source", "wsprlive", "--server",
+          "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort())},
+         1,
+         "vindrosk-cli: Connect to 127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+    }
 }
 
 } // namespace

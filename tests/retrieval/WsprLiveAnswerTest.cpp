@@ -23,8 +23,8 @@ Json meta() {
 
 Json row(const char* time = "2022-05-10 12:22:00", int frequencyHz = 3570104, int snr = -21,
          int powerDbm = 37, int distanceKm = 1156) {
-    return Json::array({time, "QX9ZZQ", frequencyHz, snr, 0, "JO59JW", powerDbm, "QX7RPT",
-                        "IO91WM", distanceKm, "1.4A Kiwi"});
+    return Json::array({time, "QX9ZZQ", frequencyHz, snr, 0, "JO59JW", powerDbm, "QX7RPT", "IO91WM",
+                        distanceKm, "1.4A Kiwi"});
 }
 
 std::string answer(const Json& rows) {
@@ -64,7 +64,8 @@ TEST(WsprLiveSpotRows, AnalyseAsQueryPageRows) {
     const std::vector<std::string> rows = WsprLiveSpotRows(answer(Json::array({row()})), 100);
     SpotTable table;
     std::vector<std::string> lines;
-    AnalyseSpotRows(rows, table, {nullptr, [&](const std::string& line) { lines.push_back(line); }});
+    AnalyseSpotRows(rows, table,
+                    {nullptr, [&](const std::string& line) { lines.push_back(line); }});
     EXPECT_EQ(lines, std::vector<std::string>{"2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"});
 }
 
@@ -109,7 +110,8 @@ const BadAnswerCase badAnswerCases[] = {
     {"NoMeta", withoutKey("meta"), "the answer has no \"meta\" list of columns"},
     {"NoData", withoutKey("data"), "the answer has no \"data\" list of rows"},
     {"OtherColumn", renamedColumn(), "column 3 is \"freq\", expected \"frequency\""},
-    {"FewerColumns", Json{{"meta", Json::array({{{"name", "time"}}})}, {"data", Json::array()}}.dump(),
+    {"FewerColumns",
+     Json{{"meta", Json::array({{{"name", "time"}}})}, {"data", Json::array()}}.dump(),
      "the answer has 1 columns, expected 11"},
     {"RowNotAList", answer(Json::array({"2022-05-10"})), "row 1 is not a list of cells"},
     {"RowCellMissing", answer(Json::array({row(), Json::array({"2022-05-10 12:22:00"})})),
@@ -154,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WsprLiveBadAnswer, testing::ValuesIn(badAnswerCa
 
 TEST(WsprLiveRefusal, IsTheFirstLineCutAt400Characters) {
     const std::string reason = "Code: 62, e.displayText() = DB::Exception: Syntax error";
-    EXPECT_EQ(WsprLiveRefusalText(reason + "\nStack trace:\n0. x\n", "Unexpected response status code: 400"),
+    EXPECT_EQ(WsprLiveRefusalText(reason + "\nStack trace:\n0. x\n",
+                                  "Unexpected response status code: 400"),
               "wspr.live refused the query: " + reason);
     EXPECT_EQ(WsprLiveRefusalText(reason + "\r\n", ""), "wspr.live refused the query: " + reason);
     // 400 characters of two bytes each: the cut falls between characters, not inside one.

@@ -1,8 +1,8 @@
 // The question to wspr.live: its SQL text, the callsigns as ClickHouse string literals, the
 // band codes, the date range and the address. What the real server makes of the questions is
 // in WsprLiveServerTest.
-#include "retrieval/SpotQuery.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/SpotQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,9 @@ TEST(WsprLiveQueryBands, CodeByBandListPosition) {
     const struct {
         const char* item;
         int code;
-    } expected[] = {{"LF", -1}, {"MF", 0},  {"160m", 1}, {"80m", 3},  {"60m", 5},
-                    {"40m", 7}, {"30m", 10}, {"20m", 14}, {"17m", 18}, {"15m", 21},
-                    {"12m", 24}, {"10m", 28}, {"6m", 50},  {"4m", 70}};
+    } expected[]
+        = {{"LF", -1},  {"MF", 0},   {"160m", 1}, {"80m", 3},  {"60m", 5},  {"40m", 7}, {"30m", 10},
+           {"20m", 14}, {"17m", 18}, {"15m", 21}, {"12m", 24}, {"10m", 28}, {"6m", 50}, {"4m", 70}};
     ASSERT_EQ(std::size(expected) + 1, BandItems.size());
     EXPECT_EQ(WsprLiveBandCode(0), std::nullopt); // "All"
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -120,7 +120,8 @@ const RefusedCase refusedCases[] = {
     {"NewlineInSender", question("QX9ZZQ\nX", 4, 3, ""),
      "Cannot ask wspr.live for the sender \"QX9ZZQ\\x0AX\": a callsign holds no control "
      "character"},
-    {"NulInSender", {std::string("QX\0Q", 4), "", 4, 3, ""},
+    {"NulInSender",
+     {std::string("QX\0Q", 4), "", 4, 3, ""},
      "Cannot ask wspr.live for the sender \"QX\\x00Q\": a callsign holds no control character"},
     {"DeleteInReporter", question("QX9ZZQ", 4, 3, "", "QX\x7F"),
      "Cannot ask wspr.live for the reporter \"QX\\x7F\": a callsign holds no control character"},

@@ -95,10 +95,18 @@ std::vector<FoundCase> foundCases() {
         {"AllBandsOfTheDate", {"QX9ZZQ", "", 0, Limit500, "2022-05-10"}, "QX9ZZQ", {}, "", 500},
         {"LimitTakesTheNewest", {"QX9ZZQ", "", 6, Limit25, "2022-05-10"}, "QX9ZZQ", 7, "", 25},
         {"LimitOf500", {"QX9ZZQ", "", 6, Limit500, "2022-05-10"}, "QX9ZZQ", 7, "", 500},
-        {"ReporterFilter", {"QX9ZZQ", "QX7RPT", 4, Limit100, "2022-05-10"}, "QX9ZZQ", 3, "QX7RPT",
+        {"ReporterFilter",
+         {"QX9ZZQ", "QX7RPT", 4, Limit100, "2022-05-10"},
+         "QX9ZZQ",
+         3,
+         "QX7RPT",
          10},
-        {"ReporterUpperCased", {"QX9ZZQ", "qx7rpt", 4, Limit100, "2022-05-10"}, "QX9ZZQ", 3,
-         "QX7RPT", 10},
+        {"ReporterUpperCased",
+         {"QX9ZZQ", "qx7rpt", 4, Limit100, "2022-05-10"},
+         "QX9ZZQ",
+         3,
+         "QX7RPT",
+         10},
         {"EmptyDateAllDates", {"QX1ABC", "", 8, Limit100, ""}, "QX1ABC", 14, "", 24},
         {"SenderUpperCased", {"qx9zzq", "", 4, Limit100, "2022-05-10"}, "QX9ZZQ", 3, "", 30},
         {"PortableSender", {"qx4jkl/p", "", 0, Limit500, ""}, "QX4JKL/P", {}, "", 486},
@@ -110,10 +118,9 @@ std::vector<FoundCase> foundCases() {
         const char* name;
         int position;
         int code;
-    } bands[] = {{"LF", 1, -1},   {"MF", 2, 0},    {"160m", 3, 1},   {"60m", 5, 5},
-                 {"30m", 7, 10},  {"20m", 8, 14},  {"17m", 9, 18},   {"15m", 10, 21},
-                 {"12m", 11, 24}, {"10m", 12, 28}, {"6m", 13, 50},   {"4m", 14, 70},
-                 {"80m", 4, 3}};
+    } bands[] = {{"LF", 1, -1},  {"MF", 2, 0},   {"160m", 3, 1},  {"60m", 5, 5},   {"30m", 7, 10},
+                 {"20m", 8, 14}, {"17m", 9, 18}, {"15m", 10, 21}, {"12m", 11, 24}, {"10m", 12, 28},
+                 {"6m", 13, 50}, {"4m", 14, 70}, {"80m", 4, 3}};
     for (const auto& band : bands) {
         cases.push_back({std::string("Band") + band.name,
                          {"QX9ZZQ", "", band.position, Limit100, "2022-05-10"},
@@ -130,9 +137,9 @@ class WsprLiveServerFinds : public testing::TestWithParam<FoundCase> { };
 TEST_P(WsprLiveServerFinds, TheFixturesSpotsNewestFirst) {
     const FoundCase& c = GetParam();
     const std::vector<std::string> found = ask(c.question);
-    const std::vector<std::string> expected = expectedIdentities(
-        c.sender, c.band, c.question.dateText, c.reporter,
-        static_cast<std::size_t>(WsprLiveLimit(c.question.limitPosition)));
+    const std::vector<std::string> expected
+        = expectedIdentities(c.sender, c.band, c.question.dateText, c.reporter,
+                             static_cast<std::size_t>(WsprLiveLimit(c.question.limitPosition)));
     EXPECT_EQ(found.size(), c.expectedCount);
     EXPECT_EQ(found, expected);
 }
@@ -185,7 +192,8 @@ TEST(WsprLiveServerInjection, CallsignsCannotChangeTheQuestion) {
         SCOPED_TRACE(attempt.name);
         for (const int band : {0, 6}) {
             EXPECT_TRUE(ask({attempt.sender, attempt.reporter, band, Limit500, ""}).empty());
-            EXPECT_TRUE(ask({attempt.sender, attempt.reporter, band, Limit500, "2022-05-10"}).empty());
+            EXPECT_TRUE(
+                ask({attempt.sender, attempt.reporter, band, Limit500, "2022-05-10"}).empty());
         }
     }
     EXPECT_EQ(ClickHouseServer::shared().execute(countRows), before);
@@ -237,8 +245,7 @@ TEST(WsprLiveServerErrors, EachHasItsMessage) {
         {"MistypedColumn",
          "SELECT time, tx_sign, toString(frequency) AS frequency, snr, drift, tx_loc, power, "
          "rx_sign, rx_loc, distance, version FROM wspr.rx LIMIT 2 FORMAT JSONCompact",
-         100,
-         "Unexpected answer from wspr.live: row 1, column \"frequency\": expected an integer"},
+         100, "Unexpected answer from wspr.live: row 1, column \"frequency\": expected an integer"},
         {"MoreRowsThanAskedFor", "SELECT " + Columns + " FROM wspr.rx LIMIT 30 FORMAT JSONCompact",
          25, "Unexpected answer from wspr.live: 30 rows, more than the 25 asked for"},
     };

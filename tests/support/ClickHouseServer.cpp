@@ -263,9 +263,8 @@ void ClickHouseServer::waitUntilReady() {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
-            fail("clickhouse-server ended at start (status " + std::to_string(status)
-                 + "):\n" + readFile(folder / "console.log")
-                 + readFile(folder / "server.err.log"));
+            fail("clickhouse-server ended at start (status " + std::to_string(status) + "):\n"
+                 + readFile(folder / "console.log") + readFile(folder / "server.err.log"));
         }
         std::string body;
         std::string errorText;
