@@ -40,8 +40,10 @@ QString helpText() {
         .arg(fromView(DefaultServerBaseAddress), fromView(DefaultWsprLiveBaseAddress));
 }
 
-// Whether the settings can be used; a file that cannot be read is not.
+// Whether the settings can be used; a file that cannot be read is not. The file is read at
+// the first look at a value, and only then does the status tell how that went.
 bool readable(const QSettings& settings) {
+    (void)settings.contains(StartOptions::SourceKey);
     return settings.status() == QSettings::NoError;
 }
 
