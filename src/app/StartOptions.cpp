@@ -1,13 +1,10 @@
 #include "StartOptions.h"
 
+#include "VindroskVersion.h"
 #include "retrieval/SpotQuery.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-
-#ifndef VINDROSK_VERSION
-#define VINDROSK_VERSION "0.0.0"
-#endif
 
 namespace {
 
