@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +68,12 @@ bool breaksRow(const std::string& text) {
     return false;
 }
 
-void checkColumns(const Json& answer) {
+/// Per column, whether its cells are 64-bit integers, which ClickHouse's JSON formats write as
+/// quoted decimal texts.
+using QuotedIntegers = std::array<bool, WsprLiveColumns.size()>;
+
+QuotedIntegers checkColumns(const Json& answer) {
+    QuotedIntegers quoted{};
     const auto meta = answer.find("meta");
     if (meta == answer.end() || !meta->is_array())
         unexpected("the answer has no \"meta\" list of columns");
@@ -83,7 +89,21 @@ void checkColumns(const Json& answer) {
             unexpected("column " + std::to_string(i + 1) + " is "
                        + inQuotes(name->get_ref<const std::string&>()) + ", expected "
                        + inQuotes(WsprLiveColumns[i]));
+        const auto type = column.find("type");
+        quoted[i] = type != column.end() && type->is_string()
+            && type->get_ref<const std::string&>().find("Int64") != std::string::npos;
     }
+    return quoted;
+}
+
+/// A 64-bit integer written as a quoted decimal text.
+bool quotedInteger(const Json& cell, std::int64_t& value) {
+    if (!cell.is_string())
+        return false;
+    const std::string& text = cell.get_ref<const std::string&>();
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
 }
 
 /// One cell as the spot row writes it; the column's own text for texts and times, the
@@ -93,7 +113,7 @@ struct Cell {
     std::int64_t value = 0;
 };
 
-Cell readCell(const Json& cell, std::size_t row, std::size_t column) {
+Cell readCell(const Json& cell, std::size_t row, std::size_t column, bool quoted) {
     const ColumnKind& kind = ColumnKinds[column];
     const auto mistyped = [&](const char* expected) {
         unexpected("row " + std::to_string(row + 1) + ", column "
@@ -122,6 +142,8 @@ Cell readCell(const Json& cell, std::size_t row, std::size_t column) {
         } else if (cell.is_number_integer()) {
             result.value = cell.get<std::int64_t>();
             inRange = true;
+        } else if (quoted) {
+            inRange = quotedInteger(cell, result.value);
         }
         if (!inRange || result.value < kind.min || result.value > kind.max)
             mistyped(
@@ -196,10 +218,14 @@ std::vector<std::string> WsprLiveSpotRows(std::string_view body, std::size_t lim
         answer = Json::parse(body);
     } catch (const Json::parse_error& error) {
         unexpected("the body is not JSON (error at byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::out_of_range&) {
+        unexpected("the body holds a number beyond the range of a double");
+    } catch (const Json::exception& error) {
+        unexpected("the body cannot be read as JSON (error " + std::to_string(error.id) + ")");
     }
     if (!answer.is_object())
         unexpected("the body is not a JSONCompact object");
-    checkColumns(answer);
+    const QuotedIntegers quoted = checkColumns(answer);
     const auto data = answer.find("data");
     if (data == answer.end() || !data->is_array())
         unexpected("the answer has no \"data\" list of rows");
@@ -218,7 +244,7 @@ std::vector<std::string> WsprLiveSpotRows(std::string_view body, std::size_t lim
                        + " cells, expected " + std::to_string(WsprLiveColumns.size()));
         std::array<Cell, WsprLiveColumns.size()> cells;
         for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = readCell(row[c], r, c);
+            cells[c] = readCell(row[c], r, c, quoted[c]);
         rows.push_back(spotRow(cells));
     }
     return rows;

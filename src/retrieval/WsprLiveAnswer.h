@@ -25,6 +25,9 @@ public:
 /// decimals, the reporter, the reporter's locator, the distance in km, in miles (whole), the
 /// mode (empty: the database has no such column) and the version.
 ///
+/// Integers are JSON numbers, or quoted decimal texts in a column whose type is a 64-bit one
+/// (as ClickHouse writes those).
+///
 /// @param[in] body the answer's body.
 /// @param[in] limit the number of rows asked for.
 /// @throws WsprLiveAnswerError for a body that is not JSON, not of JSONCompact's shape, whose

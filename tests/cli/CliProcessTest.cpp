@@ -325,6 +325,30 @@ TEST_F(CliProcess, WsprLiveGivesTheQueryPagesLines) {
     EXPECT_EQ(wsprLiveResult.err, "");
 }
 
+// A saved answer read with --page gives the lines of the same question asked.
+TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const std::string saved = database.execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 "
+        "00:00:00' AND time < '2022-05-11 00:00:00' ORDER BY time DESC, id DESC LIMIT 100 FORMAT "
+        "JSONCompact");
+    const ProcessResult fromPage = run({"--source", "wsprlive", "--page", pageFile(saved)});
+    const ProcessResult asked = run({"--source", "wsprlive", "--server", database.baseAddress()});
+    ASSERT_EQ(fromPage.exitCode, 0) << fromPage.err;
+    ASSERT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_EQ(std::count(fromPage.out.begin(), fromPage.out.end(), '\n'), 30);
+    EXPECT_EQ(fromPage.out, asked.out);
+
+    const ProcessResult notAnAnswer
+        = run({"--source", "wsprlive", "--page", pageFile(SpotPage({SpotPageRow{}}))});
+    EXPECT_EQ(notAnAnswer.exitCode, 1);
+    EXPECT_EQ(notAnAnswer.out, "");
+    EXPECT_TRUE(notAnAnswer.err.starts_with(
+        "vindrosk-cli: Unexpected answer from wspr.live: the body is not JSON"))
+        << notAnAnswer.err;
+}
+
 TEST_F(CliProcess, WsprLiveFailuresExitOne) {
     const ClickHouseServer& database = ClickHouseServer::shared();
     const struct {

@@ -31,6 +31,11 @@ std::string answer(const Json& rows) {
     return Json{{"meta", meta()}, {"data", rows}, {"rows", rows.size()}}.dump(1, '\t');
 }
 
+Json with(Json cells, std::size_t at, Json value) {
+    cells[at] = std::move(value);
+    return cells;
+}
+
 struct RowCase {
     const char* name;
     Json cells;
@@ -59,6 +64,20 @@ TEST_P(WsprLiveSpotRow, HoldsTheQueryPageCells) {
 INSTANTIATE_TEST_SUITE_P(Table, WsprLiveSpotRow, testing::ValuesIn(rowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A column of 64 bits comes as a quoted decimal text, as ClickHouse writes such integers in
+// JSON; any other integer column must be a JSON number.
+TEST(WsprLiveSpotRows, TakeQuotedSixtyFourBitIntegers) {
+    Json whole = Json::parse(answer(Json::array({with(row(), 2, "3570104")})));
+    whole["meta"][2]["type"] = "UInt64";
+    ASSERT_EQ(WsprLiveSpotRows(whole.dump(), 10).size(), 1u);
+    EXPECT_EQ(SpotField(WsprLiveSpotRows(whole.dump(), 10)[0], 3), "3.570104");
+    for (const char* bad : {"", "3.5", "-1", "35701040000", "0x10", " 1"}) {
+        SCOPED_TRACE(bad);
+        whole["data"][0][2] = bad;
+        EXPECT_THROW((void)WsprLiveSpotRows(whole.dump(), 10), WsprLiveAnswerError);
+    }
+}
+
 // The analysis reads a wspr.live row as it reads the query page's.
 TEST(WsprLiveSpotRows, AnalyseAsQueryPageRows) {
     const std::vector<std::string> rows = WsprLiveSpotRows(answer(Json::array({row()})), 100);
@@ -85,11 +104,6 @@ struct BadAnswerCase {
     const char* what; // what follows "Unexpected answer from wspr.live: "
 };
 
-Json with(Json cells, std::size_t at, Json value) {
-    cells[at] = std::move(value);
-    return cells;
-}
-
 std::string withoutKey(const char* key) {
     Json whole = Json::parse(answer(Json::array({row()})));
     whole.erase(key);
@@ -107,6 +121,8 @@ const BadAnswerCase badAnswerCases[] = {
     {"Empty", "", "the body is not JSON (error at byte 1)"},
     {"CutShort", answer(Json::array({row()})).substr(0, 200), "the body is not JSON"},
     {"NotAnObject", "[1, 2]", "the body is not a JSONCompact object"},
+    {"NumberBeyondRange", "{\"meta\": [], \"rows\": 1e999}",
+     "the body holds a number beyond the range of a double"},
     {"NoMeta", withoutKey("meta"), "the answer has no \"meta\" list of columns"},
     {"NoData", withoutKey("data"), "the answer has no \"data\" list of rows"},
     {"OtherColumn", renamedColumn(), "column 3 is \"freq\", expected \"frequency\""},
