@@ -13,8 +13,9 @@ protected:
         window.findChild<QLineEdit*>("Locator2")->setText(QString::fromUtf8(locator));
     }
     QAction* makeMapAction(QMenu& menu) {
-        EXPECT_EQ(menu.actions().size(), 1);
-        return menu.actions().value(0);
+        QAction* first = menu.actions().value(0);
+        EXPECT_TRUE(first && first->objectName() == QStringLiteral("makeMap"));
+        return first;
     }
 
     TemporaryWorkingDirectory workingDirectory;
