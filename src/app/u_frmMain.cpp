@@ -425,7 +425,8 @@ void TfrmMain::MakeMapClick() {
 #ifdef VINDROSK_HAVE_MAPMAKER
     {
         const BusyCursor busy;
-        MakeAzimuthalMap(ui.Locator2->text().toStdString(), mapPicturePath().toStdString());
+        MakeAzimuthalMap(ui.Locator2->text().toStdString(), mapPicturePath().toStdString(),
+                         radiusKm);
     }
     Update();
 #endif

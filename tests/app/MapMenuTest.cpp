@@ -58,4 +58,23 @@ TEST_F(MapMenuTest, WritesThePictureAndTheRedrawShowsIt) {
     EXPECT_EQ(window.mapBitmap(), written);
 }
 
+TEST_F(MapMenuTest, MissingPictureOfTheRadiusIsOfferedAndMade) {
+    setLocator("JO59JW");
+    window.setMapRadiusKm(10000.0);
+    window.Update();
+    ASSERT_EQ(window.mapNotes().size(), 1);
+    EXPECT_EQ(window.mapNotes()[0],
+              QStringLiteral("Kartbildet AzimuthalMap10000km705x705.bmp finnes ikke: høyreklikk og "
+                             "velg «Lag kart for JO59JW»"));
+
+    const std::unique_ptr<QMenu> menu = window.createMapMenu();
+    window.mapMenuChosen(makeMapAction(*menu));
+    EXPECT_TRUE(boxes.errorReports.empty());
+    ASSERT_TRUE(QFile::exists(QStringLiteral("AzimuthalMap10000km705x705.bmp")));
+    EXPECT_FALSE(QFile::exists(TfrmMain::MapPicturePath));
+    EXPECT_TRUE(window.mapNotes().isEmpty());
+    QImage written(QStringLiteral("AzimuthalMap10000km705x705.bmp"), "BMP");
+    EXPECT_EQ(window.mapBitmap(), written.convertToFormat(QImage::Format_RGB32));
+}
+
 } // namespace
