@@ -345,8 +345,10 @@ void TfrmMain::DrawMapBackground() {
         QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
             + QStringLiteral(" finnes ikke");
 #ifdef VINDROSK_HAVE_MAPMAKER
-        note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + ui.Locator2->text()
-            + QStringLiteral("»");
+        // The offer, once there is a locator to draw the map for.
+        if (isDecodableLocator(ui.Locator2->text().toStdString()))
+            note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + ui.Locator2->text()
+                + QStringLiteral("»");
 #endif
         redrawNotes.append(note);
     } else {

@@ -192,10 +192,9 @@ TEST_F(MapRadiusChoiceTest, MissingPictureOfAnotherRadiusIsANoteOnWhite) {
     choose("6000 km");
     window.Update();
     EXPECT_TRUE(boxes.errorReports.empty());
-    ASSERT_EQ(window.mapNotes().size(), 1);
-    EXPECT_TRUE(window.mapNotes()[0].startsWith(
-        QStringLiteral("Kartbildet AzimuthalMap6000km705x705.bmp finnes ikke")))
-        << window.mapNotes()[0].toStdString();
+    // No locator yet: nothing to offer.
+    EXPECT_EQ(window.mapNotes(),
+              QStringList{QStringLiteral("Kartbildet AzimuthalMap6000km705x705.bmp finnes ikke")});
     const QImage& map = window.mapBitmap();
     ASSERT_EQ(map.size(), QSize(705, 705));
     EXPECT_EQ(map.pixel(100, 100), White);
