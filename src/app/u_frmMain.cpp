@@ -16,9 +16,7 @@
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
-#ifdef VINDROSK_HAVE_MAPMAKER
 #include "map/mapmaker/AzimuthalMapPicture.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -344,12 +342,10 @@ void TfrmMain::DrawMapBackground() {
     if (radiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
         QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
             + QStringLiteral(" finnes ikke");
-#ifdef VINDROSK_HAVE_MAPMAKER
         // The offer, once there is a locator to draw the map for.
         if (isDecodableLocator(ui.Locator2->text().toStdString()))
             note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + ui.Locator2->text()
                 + QStringLiteral("»");
-#endif
         redrawNotes.append(note);
     } else {
         MapBitmap = readMapPicture(path);
@@ -391,12 +387,10 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
-#ifdef VINDROSK_HAVE_MAPMAKER
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
     makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
     makeMap->setObjectName(QStringLiteral("makeMap"));
-#endif
     QMenu* radii = menu->addMenu(QStringLiteral("Kartradius"));
     auto* group = new QActionGroup(radii);
     for (const double choiceKm : MapRadiusChoicesKm) {
@@ -424,14 +418,12 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
 }
 
 void TfrmMain::MakeMapClick() {
-#ifdef VINDROSK_HAVE_MAPMAKER
     {
         const BusyCursor busy;
         MakeAzimuthalMap(ui.Locator2->text().toStdString(), mapPicturePath().toStdString(),
                          radiusKm);
     }
     Update();
-#endif
 }
 
 bool TfrmMain::event(QEvent* event) {
