@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -425,14 +426,31 @@ std::vector<unsigned char> toRgbBytes(const QImage& image) {
     return rgb;
 }
 
+// The rename would put a regular file in the place of whatever the name leads to: a FIFO, a
+// device node, a folder or /dev/stdout would be replaced rather than written. Only a missing
+// target or a regular file is written; a symlink counts as what it finally leads to, and a
+// chain of symlinks that never ends there counts as neither.
+void refuseSpecialTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status target = fs::status(path, error);
+    const bool missing = target.type() == fs::file_type::not_found;
+    const bool unresolvable = error == std::errc::too_many_symbolic_link_levels;
+    if ((!missing && target.type() != fs::file_type::none && !fs::is_regular_file(target))
+        || unresolvable)
+        throw VindroskError("will not replace " + path + ": it is not a regular file");
+}
+
 void writeReplacing(const std::string& path, const std::vector<unsigned char>& bytes) {
+    refuseSpecialTarget(path);
     const QString name = QString::fromStdString(path);
     auto failure = [&](const QString& reason) {
         return VindroskError("Unable to write the map picture \"" + path
                              + "\": " + reason.toStdString());
     };
-    // QSaveFile writes into a new file beside the target and renames it over the target only
-    // on commit(); on any failure the target stays as it was and the new file is removed.
+    // QSaveFile writes into a new file beside the target (the symlink's target, for a symlink)
+    // and renames it over the target only on commit(); on any failure the target stays as it
+    // was and the new file is removed.
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
