@@ -487,6 +487,8 @@ void MakeAzimuthalMap(std::string_view locator, const std::string& path, double 
         throw VindroskError(text);
     }
     const GeoPoint centre = MapCentreOfLocator(locator);
+    // Before the drawing too, so that a target that will be refused costs no picture.
+    refuseSpecialTarget(path);
     std::string caption(locator);
     std::transform(caption.begin(), caption.end(), caption.begin(),
                    [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; });
