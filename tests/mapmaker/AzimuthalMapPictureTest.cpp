@@ -18,11 +18,14 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 // Found by argument-dependent lookup, so it lives beside Rgb in the global namespace.
@@ -263,6 +266,89 @@ TEST(AzimuthalMapPictureErrors, FailedWritesLeaveTheFolderAsItWas) {
     }
     EXPECT_EQ(readFile(existing).size(), std::string("the old picture").size());
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a-folder", "map.bmp"}));
+}
+
+// A symlink is written through: its target gets the picture, the link stays a link.
+TEST(AzimuthalMapPictureErrors, WritesThroughSymlinks) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        bool targetExists;
+    } cases[] = {{"LinkToFile", true}, {"DanglingLink", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        const fs::path target = folder.path() / "target.bmp";
+        if (c.targetExists)
+            writeFile(target, "an older picture");
+        fs::create_symlink("target.bmp", folder.path() / "link.bmp");
+        MakeAzimuthalMap("JO59JW", (folder.path() / "link.bmp").string());
+        EXPECT_EQ(fs::symlink_status(folder.path() / "link.bmp").type(), fs::file_type::symlink);
+        EXPECT_EQ(readFile(target).size(), pictureFileBytes);
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.bmp", "target.bmp"}));
+    }
+}
+
+// Only a missing target or a regular file is written; whatever else the name leads to is left
+// as it was, with nothing beside it. Nothing here opens the FIFO.
+TEST(AzimuthalMapPictureErrors, RefusesWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& folder)> make; // makes folder / "target"
+        fs::file_type type; // of the target itself, as lstat sees it
+    } cases[] = {
+        {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "target").c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"LinkToFifo",
+         [](const fs::path& f) {
+             ASSERT_EQ(mkfifo((f / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", f / "target");
+         },
+         fs::file_type::symlink},
+        {"Folder", [](const fs::path& f) { fs::create_directory(f / "target"); },
+         fs::file_type::directory},
+        {"LinkToFolder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "inner");
+             fs::create_symlink("inner", f / "target");
+         },
+         fs::file_type::symlink},
+        {"LinkLoop",
+         [](const fs::path& f) {
+             fs::create_symlink("other", f / "target");
+             fs::create_symlink("target", f / "other");
+         },
+         fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        c.make(folder.path());
+        const std::vector<std::string> before = folder.entries();
+        const std::string target = (folder.path() / "target").string();
+        try {
+            MakeAzimuthalMap("JO59JW", target);
+            ADD_FAILURE() << "no error";
+        } catch (const VindroskError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "will not replace " + target + ": it is not a regular file");
+        }
+        EXPECT_EQ(fs::symlink_status(target).type(), c.type);
+        EXPECT_EQ(folder.entries(), before);
+    }
+}
+
+TEST(AzimuthalMapPictureErrors, RadiusOutOfRangeThrowsAndWritesNothing) {
+    const TemporaryFolder folder;
+    const auto path = folder.path() / "map.bmp";
+    for (const double radiusKm :
+         {0.0, -3000.0, EarthMapRadiusKm * 1.001, std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(radiusKm);
+        EXPECT_THROW(MakeAzimuthalMap("JO59JW", path.string(), radiusKm), VindroskError);
+    }
+    EXPECT_TRUE(folder.entries().empty());
 }
 
 TEST(AzimuthalMapPictureErrors, RunMakeMapReportsOnStandardError) {
