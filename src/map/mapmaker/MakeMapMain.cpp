@@ -1,8 +1,8 @@
 // vindrosk-makemap LOCATOR FILE [RADIUS]: writes the map picture for one locator, RADIUS km
 // at half its width (3000 when left out) or the whole earth for "earth". vindrosk-cli
 // --make-map LOCATOR [--radius KM | --earth] --out FILE runs it.
-#include "cli/MakeMapCommand.h"
 #include "map/MapRadius.h"
+#include "map/mapmaker/MakeMapCommand.h"
 
 #include <charconv>
 #include <iostream>
