@@ -482,7 +482,8 @@ void MakeAzimuthalMap(std::string_view locator, const std::string& path, double 
     if (!(radiusKm > 0.0 && radiusKm <= EarthMapRadiusKm * (1.0 + 1e-12))) {
         char text[160];
         std::snprintf(text, sizeof text,
-                      "The map radius %g km is not above 0 km and up to the whole earth, %.3f km",
+                      "The map radius %g km is out of range: above 0, up to %.3f km (the whole "
+                      "earth)",
                       radiusKm, EarthMapRadiusKm);
         throw VindroskError(text);
     }
