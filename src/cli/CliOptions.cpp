@@ -88,11 +88,12 @@ void parseDate(std::string_view text, CliOptions& options) {
 
 /// Whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, digits only.
 double parseRadius(std::string_view text) {
+    // Five digits at most: enough for the largest radius, and no overflow on a long number.
     int km = 0;
     bool valid = !text.empty() && text.size() <= 5;
-    for (const char c : text) {
-        valid = valid && c >= '0' && c <= '9';
-        km = km * 10 + (c - '0');
+    for (std::size_t i = 0; valid && i < text.size(); ++i) {
+        valid = text[i] >= '0' && text[i] <= '9';
+        km = km * 10 + (text[i] - '0');
     }
     if (!valid || km < MinimumMapRadiusKm || km > MaximumMapRadiusKm)
         usageError("invalid radius '" + std::string(text) + "'; expected whole km from "
