@@ -1,5 +1,6 @@
 // Start-up: the command line, the application object with its error report, the main window
 // and the hidden calculator window.
+#include "MapRadiusSetting.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
@@ -58,6 +59,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
         StartOptions::storeSource(settings, source);
     });
+    frmMain.setMapRadiusKm(MapRadiusSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
+                     [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

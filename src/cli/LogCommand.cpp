@@ -52,15 +52,7 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
         std::string body;
         std::string errorText;
         std::vector<std::string> rows;
-        if (options.pageFile) {
-            if (!readPageFile(*options.pageFile, body, errorText))
-                return fail(errorText);
-            rows = fromWsprLive
-                ? WsprLiveSpotRows(body,
-                                   static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)))
-                : ExtractSpotRows(SplitPageLines(body),
-                                  DateText(options.year, options.month, options.day));
-        } else if (fromWsprLive) {
+        if (fromWsprLive && !options.pageFile) {
             WsprLiveQuestion question;
             question.sender = options.sender;
             question.bandPosition = options.bandPosition;
@@ -73,13 +65,27 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
                 return fail(errorText);
             rows = std::move(answer.spotRows);
         } else {
-            const std::string address
-                = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
-                                    options.limitPosition, options.sender, "");
-            if (!HttpGetPage(address, body, errorText))
-                return fail(errorText);
-            rows = ExtractSpotRows(SplitPageLines(body),
-                                   DateText(options.year, options.month, options.day));
+            if (options.pageFile) {
+                if (!readPageFile(*options.pageFile, body, errorText))
+                    return fail(errorText);
+            } else {
+                const std::string address
+                    = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
+                                        options.limitPosition, options.sender, "");
+                if (!HttpGetPage(address, body, errorText))
+                    return fail(errorText);
+            }
+            if (fromWsprLive) {
+                // A saved answer of wspr.live.
+                rows = WsprLiveSpotRows(
+                    body, static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)));
+            } else {
+                const std::vector<std::string> pageLines = SplitPageLines(body);
+                if (!PageHoldsTableRow(pageLines))
+                    return fail(NoSpotTableMessage);
+                rows = ExtractSpotRows(pageLines,
+                                       DateText(options.year, options.month, options.day));
+            }
         }
         body.clear();
         body.shrink_to_fit();
