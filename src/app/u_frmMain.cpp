@@ -12,8 +12,8 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
-#include "text/ConversionError.h"
 #include "text/NumberText.h"
+#include "text/VisibleText.h"
 
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
@@ -91,7 +91,7 @@ bool bmpIsComplete(const QString& path) {
 
 // The picture in the file, or a MapPictureError that says why there is none.
 QImage readMapPicture(const QString& path) {
-    const std::string quotedPath = "\"" + path.toStdString() + "\"";
+    const std::string quotedPath = QuotedText(path.toStdString());
     if (!QFileInfo(path).isFile())
         throw MapPictureError("Unable to open file " + quotedPath);
     // The reader keeps Qt's allocation limit, so a header that announces a huge picture
@@ -109,20 +109,6 @@ QImage readMapPicture(const QString& path) {
         throw MapPictureError("Unable to read file " + quotedPath
                               + " as a BMP image: the file ends before its last pixel row");
     return picture.convertToFormat(QImage::Format_RGB32);
-}
-
-// A locator that the map maker can centre a map on: four or six characters whose latitude
-// and longitude both decode to coordinates on the earth.
-[[maybe_unused]] bool isDecodableLocator(const std::string& locator) {
-    if (locator.size() != 4 && locator.size() != 6)
-        return false;
-    try {
-        const double latitude = LocatorToDegrees(locator, true);
-        const double longitude = LocatorToDegrees(locator, false);
-        return latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
-    } catch (const ConversionError&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -326,7 +312,8 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
-    makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
+    // Enabled for exactly what the map maker accepts.
+    makeMap->setEnabled(IsLocator(locator.toStdString()));
     return menu;
 }
 
