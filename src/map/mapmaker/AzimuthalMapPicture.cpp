@@ -374,7 +374,8 @@ GeoPoint MapCentreOfLocator(std::string_view locator) {
     return {LocatorToDegrees(locator, true), LocatorToDegrees(locator, false)};
 }
 
-void MakeAzimuthalMap(std::string_view locator, const std::string& path) {
+void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm) {
+    (void)radiusKm;
     const GeoPoint centre = MapCentreOfLocator(locator);
     const std::string caption = AsciiUpperCopy(locator);
     std::vector<unsigned char> bmp;
