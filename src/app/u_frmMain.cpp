@@ -92,8 +92,10 @@ bool bmpIsComplete(const QString& path) {
 // The picture in the file, or a MapPictureError that says why there is none.
 QImage readMapPicture(const QString& path) {
     const std::string quotedPath = QuotedText(path.toStdString());
+    const std::string cannotOpen = "Unable to open file " + quotedPath;
+    const std::string cannotRead = "Unable to read file " + quotedPath + " as a BMP image: ";
     if (!QFileInfo(path).isFile())
-        throw MapPictureError("Unable to open file " + quotedPath);
+        throw MapPictureError(cannotOpen);
     // The reader keeps Qt's allocation limit, so a header that announces a huge picture
     // fails here instead of allocating it.
     QImageReader reader(path, "bmp");
@@ -101,13 +103,11 @@ QImage readMapPicture(const QString& path) {
     QImage picture;
     if (!reader.read(&picture)) {
         if (reader.error() == QImageReader::FileNotFoundError)
-            throw MapPictureError("Unable to open file " + quotedPath);
-        throw MapPictureError("Unable to read file " + quotedPath
-                              + " as a BMP image: " + reader.errorString().toStdString());
+            throw MapPictureError(cannotOpen);
+        throw MapPictureError(cannotRead + reader.errorString().toStdString());
     }
     if (!bmpIsComplete(path))
-        throw MapPictureError("Unable to read file " + quotedPath
-                              + " as a BMP image: the file ends before its last pixel row");
+        throw MapPictureError(cannotRead + "the file ends before its last pixel row");
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
