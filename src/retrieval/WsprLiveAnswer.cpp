@@ -2,6 +2,7 @@
 
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "text/VisibleText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,7 +88,7 @@ QuotedIntegers checkColumns(const Json& answer) {
             unexpected("column " + std::to_string(i + 1) + " of \"meta\" has no name");
         if (name->get_ref<const std::string&>() != WsprLiveColumns[i])
             unexpected("column " + std::to_string(i + 1) + " is "
-                       + inQuotes(name->get_ref<const std::string&>()) + ", expected "
+                       + QuotedText(name->get_ref<const std::string&>()) + ", expected "
                        + inQuotes(WsprLiveColumns[i]));
         const auto type = column.find("type");
         quoted[i] = type != column.end() && type->is_string()
@@ -255,7 +256,7 @@ std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback
     if (line.empty())
         line = fallback;
     return "wspr.live refused the query: "
-        + std::string(firstCharacters(line, MaxRefusalCharacters));
+        + VisibleText(firstCharacters(line, MaxRefusalCharacters));
 }
 
 bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,

@@ -37,8 +37,9 @@ public:
 [[nodiscard]] std::vector<std::string> WsprLiveSpotRows(std::string_view body, std::size_t limit);
 
 /// The message for an answer with a status other than 200: "wspr.live refused the query: "
-/// and the first line of the body (ClickHouse's reason), cut at 400 characters. When that line
-/// is empty, fallback (the fetch's message) stands in its place.
+/// and the first line of the body (ClickHouse's reason), cut at 400 characters, its control
+/// bytes written visibly (VisibleText). When that line is empty, fallback (the fetch's
+/// message) stands in its place.
 [[nodiscard]] std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback);
 
 /// What a fetch from wspr.live brought.

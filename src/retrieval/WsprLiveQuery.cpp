@@ -2,6 +2,7 @@
 
 #include "retrieval/SpotQuery.h"
 #include "text/AsciiText.h"
+#include "text/VisibleText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -12,37 +13,14 @@ namespace {
 constexpr std::array<int, 15> BandCodes = {0, -1, 0, 1, 3, 5, 7, 10, 14, 18, 21, 24, 28, 50, 70};
 static_assert(BandCodes.size() == BandItems.size());
 
-std::string hexByte(unsigned char byte) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
-    return buffer;
-}
-
 bool isControlByte(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
-}
-
-/// The text with every control byte shown as \xNN, for messages.
-std::string visible(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += isControlByte(byte) ? hexByte(byte) : std::string(1, c);
-    }
-    return shown;
-}
-
-std::string upperCased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        c = AsciiUpper(c);
-    return upper;
 }
 
 /// The day after a date text "YYYY-MM-DD", in the same form.
 std::string nextDateText(const std::string& dateText) {
     const auto fail = [&dateText]() -> std::string {
-        throw WsprLiveQueryError("Cannot ask wspr.live for the date \"" + visible(dateText)
+        throw WsprLiveQueryError("Cannot ask wspr.live for the date \"" + VisibleText(dateText)
                                  + "\": expected a calendar date YYYY-MM-DD");
     };
     if (dateText.size() != 10 || dateText[4] != '-' || dateText[7] != '-')
@@ -94,7 +72,8 @@ std::string ClickHouseStringLiteral(std::string_view text, std::string_view what
     for (const char c : text) {
         if (isControlByte(static_cast<unsigned char>(c)))
             throw WsprLiveQueryError("Cannot ask wspr.live for the " + std::string(what) + " \""
-                                     + visible(text) + "\": a callsign holds no control character");
+                                     + VisibleText(text)
+                                     + "\": a callsign holds no control character");
         if (c == '\\' || c == '\'')
             literal += '\\';
         literal += c;
@@ -111,7 +90,7 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
         sql += WsprLiveColumns[i];
     }
     sql += " FROM wspr.rx WHERE tx_sign = ";
-    sql += ClickHouseStringLiteral(upperCased(question.sender), "sender");
+    sql += ClickHouseStringLiteral(AsciiUpperCopy(question.sender), "sender");
     if (const std::optional<int> band = WsprLiveBandCode(question.bandPosition))
         sql += " AND band = " + std::to_string(*band);
     if (!question.dateText.empty()) {
@@ -121,7 +100,7 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
     }
     if (!question.reporter.empty())
         sql += " AND rx_sign = "
-            + ClickHouseStringLiteral(upperCased(question.reporter), "reporter");
+            + ClickHouseStringLiteral(AsciiUpperCopy(question.reporter), "reporter");
     sql += " ORDER BY time DESC, id DESC LIMIT "
         + std::to_string(WsprLiveLimit(question.limitPosition));
     sql += " FORMAT JSONCompact";

@@ -50,7 +50,7 @@ struct WsprLiveQuestion {
 /// @param[in] text the text, for example a callsign.
 /// @param[in] what names the text in the error message ("sender", "reporter").
 /// @throws WsprLiveQueryError for a text holding a control byte (0x00-0x1F, 0x7F), which a
-///   callsign never holds; the message shows the byte as \xNN.
+///   callsign never holds; the message shows the byte as \xhh (VisibleText).
 [[nodiscard]] std::string ClickHouseStringLiteral(std::string_view text, std::string_view what);
 
 /// The SQL text of the question:

@@ -181,7 +181,7 @@ TEST_F(WsprLiveHentLoggTest, FailuresShowTheirBoxAndNothingElse) {
          QDate(2022, 5, 10), "QX9ZZQ",
          QStringLiteral("Unexpected answer from wspr.live: the body is not JSON")},
         {"LineEndInTheSender", ClickHouseServer::shared().baseAddress(), QDate(2022, 5, 10),
-         "QX9ZZQ\nOR", QStringLiteral("Cannot ask wspr.live for the sender \"QX9ZZQ\\x0AOR\"")},
+         "QX9ZZQ\nOR", QStringLiteral("Cannot ask wspr.live for the sender \"QX9ZZQ\\x0aOR\"")},
         {"BaseWithAQuery", ClickHouseServer::shared().baseAddress() + "/?database=wspr",
          QDate(2022, 5, 10), "QX9ZZQ", QStringLiteral("Invalid address: ")},
     };

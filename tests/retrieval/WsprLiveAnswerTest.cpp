@@ -183,6 +183,9 @@ TEST(WsprLiveRefusal, IsTheFirstLineCutAt400Characters) {
     EXPECT_EQ(WsprLiveRefusalText(wide, ""), "wspr.live refused the query: " + wide.substr(0, 800));
     EXPECT_EQ(WsprLiveRefusalText(std::string(401, 'x'), ""),
               "wspr.live refused the query: " + std::string(400, 'x'));
+    // A control byte of the reason is shown, not sent to the box as it is.
+    EXPECT_EQ(WsprLiveRefusalText(std::string("Code: 1\0x\tend", 13), ""),
+              "wspr.live refused the query: Code: 1\\x00x\\x09end");
     EXPECT_EQ(WsprLiveRefusalText("", "Unexpected response status code: 500"),
               "wspr.live refused the query: Unexpected response status code: 500");
 }

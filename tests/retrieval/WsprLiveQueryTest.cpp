@@ -118,13 +118,13 @@ struct RefusedCase {
 
 const RefusedCase refusedCases[] = {
     {"NewlineInSender", question("QX9ZZQ\nX", 4, 3, ""),
-     "Cannot ask wspr.live for the sender \"QX9ZZQ\\x0AX\": a callsign holds no control "
+     "Cannot ask wspr.live for the sender \"QX9ZZQ\\x0aX\": a callsign holds no control "
      "character"},
     {"NulInSender",
      {std::string("QX\0Q", 4), "", 4, 3, ""},
      "Cannot ask wspr.live for the sender \"QX\\x00Q\": a callsign holds no control character"},
     {"DeleteInReporter", question("QX9ZZQ", 4, 3, "", "QX\x7F"),
-     "Cannot ask wspr.live for the reporter \"QX\\x7F\": a callsign holds no control character"},
+     "Cannot ask wspr.live for the reporter \"QX\\x7f\": a callsign holds no control character"},
     {"NoBandSelected", question("QX9ZZQ", -1, 3, ""),
      "Cannot ask wspr.live for this band: choose one of the list's bands"},
     {"BandBeyondList", question("QX9ZZQ", 15, 3, ""),
