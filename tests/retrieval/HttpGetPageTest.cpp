@@ -398,7 +398,8 @@ TEST(HttpGetPage, EndsABodyLargerThanTheLimitBeforeTheMemoryIsTaken) {
         const Fetch result = fetch(server.baseAddress() + queryPath);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, "Response body too large: more than 256 MiB");
-        EXPECT_EQ(result.page, "");
+        // Not compared as text: a failure would print the whole page.
+        EXPECT_TRUE(result.page.empty()) << result.page.size() << " bytes of page";
         if (peakReset) {
             // The peak of the whole process, this test and the server's thread included.
             EXPECT_LT(memoryFigureBytes("VmHWM"), 600'000'000u);

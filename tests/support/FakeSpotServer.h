@@ -44,8 +44,9 @@ public:
         std::chrono::milliseconds pieceDelay{3};
         /// ResetMidway: how many bytes of the response go out before the reset.
         std::size_t resetAfterBytes = 0;
-        /// The endless behaviours: how many body bytes go out before the server gives up.
-        std::uint64_t endlessBytes = std::uint64_t{1} << 30;
+        /// The endless behaviours: how many body bytes go out before the server gives up
+        /// (512 MiB, twice the largest body the fetch takes).
+        std::uint64_t endlessBytes = std::uint64_t{512} << 20;
         /// The stalling behaviours: how long the silent connection is kept open.
         std::chrono::milliseconds stallTime{30000};
     };
