@@ -1,9 +1,16 @@
 // The map area's context menu: a new background picture for the transmitter's locator.
 #include "AppTestSupport.h"
 
+#include "text/VindroskError.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -55,6 +62,37 @@ TEST_F(MapMenuTest, WritesThePictureAndTheRedrawShowsIt) {
     written = written.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), QSize(705, 705));
     EXPECT_EQ(window.mapBitmap(), written);
+}
+
+// "Lag kart" writes only over a regular file: a FIFO where the picture goes, or a symlink to
+// one, stays as it was (checked with lstat, never opened).
+TEST_F(MapMenuTest, LeavesAFifoInThePicturesPlaceAlone) {
+    namespace fs = std::filesystem;
+    const fs::path picture = TfrmMain::MapPicturePath.toStdString();
+    const struct {
+        const char* name;
+        bool throughSymlink;
+    } cases[] = {{"Fifo", false}, {"SymlinkToFifo", true}};
+    setLocator("JO59JW");
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove(picture);
+        fs::remove("pipe");
+        ASSERT_EQ(mkfifo(testCase.throughSymlink ? "pipe" : picture.c_str(), 0600), 0);
+        if (testCase.throughSymlink)
+            fs::create_symlink("pipe", picture);
+        try {
+            window.MakeMapClick();
+            ADD_FAILURE() << "no error";
+        } catch (const VindroskError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "will not replace " + picture.string() + ": it is not a regular file");
+        }
+        EXPECT_EQ(fs::symlink_status(picture).type(),
+                  testCase.throughSymlink ? fs::file_type::symlink : fs::file_type::fifo);
+        if (testCase.throughSymlink)
+            EXPECT_EQ(fs::symlink_status("pipe").type(), fs::file_type::fifo);
+    }
 }
 
 } // namespace
