@@ -56,8 +56,12 @@ class CliProcess : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        // A table case is named "Test/Case": one folder, not a folder within a folder that
+        // TearDown would leave behind.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = fs::path(testing::TempDir())
-            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + info->name());
+            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
