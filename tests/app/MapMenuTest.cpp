@@ -20,8 +20,9 @@ protected:
         window.findChild<QLineEdit*>("Locator2")->setText(QString::fromUtf8(locator));
     }
     QAction* makeMapAction(QMenu& menu) {
-        EXPECT_EQ(menu.actions().size(), 1);
-        return menu.actions().value(0);
+        QAction* first = menu.actions().value(0);
+        EXPECT_TRUE(first && first->objectName() == QStringLiteral("makeMap"));
+        return first;
     }
 
     TemporaryWorkingDirectory workingDirectory;
@@ -62,6 +63,25 @@ TEST_F(MapMenuTest, WritesThePictureAndTheRedrawShowsIt) {
     written = written.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), QSize(705, 705));
     EXPECT_EQ(window.mapBitmap(), written);
+}
+
+TEST_F(MapMenuTest, MissingPictureOfTheRadiusIsOfferedAndMade) {
+    setLocator("JO59JW");
+    window.setMapRadiusKm(10000.0);
+    window.Update();
+    ASSERT_EQ(window.mapNotes().size(), 1);
+    EXPECT_EQ(window.mapNotes()[0],
+              QStringLiteral("Kartbildet AzimuthalMap10000km705x705.bmp finnes ikke: høyreklikk og "
+                             "velg «Lag kart for JO59JW»"));
+
+    const std::unique_ptr<QMenu> menu = window.createMapMenu();
+    window.mapMenuChosen(makeMapAction(*menu));
+    EXPECT_TRUE(boxes.errorReports.empty());
+    ASSERT_TRUE(QFile::exists(QStringLiteral("AzimuthalMap10000km705x705.bmp")));
+    EXPECT_FALSE(QFile::exists(TfrmMain::MapPicturePath));
+    EXPECT_TRUE(window.mapNotes().isEmpty());
+    QImage written(QStringLiteral("AzimuthalMap10000km705x705.bmp"), "BMP");
+    EXPECT_EQ(window.mapBitmap(), written.convertToFormat(QImage::Format_RGB32));
 }
 
 // "Lag kart" writes only over a regular file: a FIFO where the picture goes, or a symlink to

@@ -258,6 +258,31 @@ TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
     }
 }
 
+TEST_F(CliProcess, PageWithoutATableRowExitsOne) {
+    const struct {
+        const char* name;
+        std::string body;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"ErrorPage", "<html><body><h1>Database unavailable</h1></body></html>\r\n", 1,
+         "vindrosk-cli: the page holds no spot table\n"},
+        {"EmptyBody", "", 1, "vindrosk-cli: the page holds no spot table\n"},
+        {"CompressedBytes", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03<t", 12), 1,
+         "vindrosk-cli: the page holds no spot table\n"},
+        {"HeaderRowOnly", SpotPage({}), 0, ""},
+        {"UpperCaseRow", "<TABLE>\r\n<TR>\r\n</TABLE>\r\n", 0, ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(FakeSpotServer::okResponse(testCase.body));
+        const ProcessResult result = run({"--server", server.baseAddress()});
+        EXPECT_EQ(result.exitCode, testCase.exitCode);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, testCase.err);
+    }
+}
+
 TEST_F(CliProcess, RefusedConnectionExitsOne) {
     std::string address;
     {
@@ -371,7 +396,7 @@ TEST_F(CliProcess, AnalysesEveryRowOfHugePage) {
 namespace {
 
 TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
-    FakeSpotServer server(FakeSpotServer::okResponse(""));
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({})));
     const ProcessResult result = run({"--server", server.baseAddress(), "--call", "A&B#C +x"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(server.lastRequest().starts_with(
