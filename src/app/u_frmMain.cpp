@@ -265,7 +265,7 @@ void TfrmMain::Button2Click() {
 
 bool TfrmMain::HttpGetPage(const std::string& address, std::string& pageBuffer,
                            std::string& errorText) {
-    return ::HttpGetPage(address, pageBuffer, errorText);
+    return ::HttpGetPage(address, pageBuffer, errorText, fetchOptions);
 }
 
 void TfrmMain::Button4Click() {
