@@ -311,7 +311,7 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
     }
     WsprLiveAnswer answer;
     if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
-                             answer, errorText))
+                             answer, errorText, fetchOptions))
         return false;
     pageLines = SplitPageLines(answer.body);
     spotRows = std::move(answer.spotRows);
@@ -335,7 +335,7 @@ void TfrmMain::Button2Click() {
 
 bool TfrmMain::HttpGetPage(const std::string& address, std::string& pageBuffer,
                            std::string& errorText) {
-    return ::HttpGetPage(address, pageBuffer, errorText);
+    return ::HttpGetPage(address, pageBuffer, errorText, fetchOptions);
 }
 
 void TfrmMain::Button4Click() {

@@ -8,6 +8,7 @@
 
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
+#include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotSource.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
     /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
     /// the HTTP level, a NetworkError thrown below it.
     bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText);
+    /// The choices of the fetches HttpGetPage makes; the program keeps the defaults, tests
+    /// set a shorter no-data limit.
+    void setFetchOptions(const HttpFetchOptions& options) { fetchOptions = options; }
     /// "Kommunikasjon": shows the calculator in front.
     void Button4Click();
     /// The hand-over of the cursor line of the analysis list to the calculator.
@@ -136,6 +140,7 @@ private:
     std::string baseAddress;
     std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
     QString settingsProblem;
+    HttpFetchOptions fetchOptions;
     SpotTable spotTable;
     double radiusKm = MapRadiusKm;
 

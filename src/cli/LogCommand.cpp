@@ -45,7 +45,8 @@ bool readPageFile(const std::string& path, std::string& body, std::string& error
 
 } // namespace
 
-int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
+int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err,
+                  const HttpFetchOptions& fetchOptions) {
     const auto fail = [&](std::string_view message) {
         out.flush(); // the lines written so far stay
         err << ProgramName << message << '\n';
@@ -67,7 +68,7 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
             WsprLiveAnswer answer;
             if (!FetchWsprLiveAnswer(BuildWsprLiveQueryAddress(options.serverBaseAddress, question),
                                      static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)),
-                                     answer, errorText))
+                                     answer, errorText, fetchOptions))
                 return fail(errorText);
             rows = std::move(answer.spotRows);
         } else {
@@ -78,7 +79,7 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
                 const std::string address
                     = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
                                         options.limitPosition, options.sender, "");
-                if (!HttpGetPage(address, body, errorText))
+                if (!HttpGetPage(address, body, errorText, fetchOptions))
                     return fail(errorText);
             }
             if (fromWsprLive) {

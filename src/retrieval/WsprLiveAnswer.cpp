@@ -260,11 +260,11 @@ std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback
 }
 
 bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText) {
+                         std::string& errorText, const HttpFetchOptions& fetchOptions) {
     answer = {};
     errorText.clear();
     std::string statusBody;
-    HttpFetchOptions options;
+    HttpFetchOptions options = fetchOptions;
     options.errorStatusBody = &statusBody;
     std::string body;
     if (!HttpGetPage(address, body, errorText, options)) {

@@ -3,6 +3,7 @@
 // read them unchanged. The answer is ClickHouse's JSONCompact, read with nlohmann-json.
 #pragma once
 
+#include "retrieval/HttpGetPage.h"
 #include "text/VindroskError.h"
 
 #include <cstddef>
@@ -56,7 +57,9 @@ struct WsprLiveAnswer {
 /// @param[out] errorText set to empty text first; on failure the message: the fetch's own for
 ///   a failure at the HTTP level, WsprLiveRefusalText for a status other than 200, a
 ///   WsprLiveAnswerError's for an answer of the wrong shape.
+/// @param[in] fetchOptions the fetch's choices (HttpGetPage); the body of an answer with
+///   another status is always read, for its reason.
 /// @return true on success.
 /// @throws NetworkError as HttpGetPage, for a server that cannot be reached.
 bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText);
+                         std::string& errorText, const HttpFetchOptions& fetchOptions = {});

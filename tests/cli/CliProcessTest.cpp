@@ -1,3 +1,6 @@
+#include "cli/CliOptions.h"
+#include "cli/LogCommand.h"
+#include "retrieval/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"
@@ -6,14 +9,17 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +33,15 @@ struct ProcessResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    long peakMemoryKb = 0; ///< the process's peak resident memory
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the program's memory use is the sanitizer's as much as its own.
+constexpr bool PeakMemoryMeaningful = false;
+#else
+constexpr bool PeakMemoryMeaningful = true;
+#endif
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,8 +57,12 @@ class CliProcess : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        // A table case is named "Test/Case": one folder, not a folder within a folder that
+        // TearDown would leave behind.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = fs::path(testing::TempDir())
-            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + info->name());
+            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -76,8 +94,10 @@ protected:
             return result;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.peakMemoryKb = usage.ru_maxrss;
         result.out = readFile(outPath);
         result.err = readFile(errPath);
         return result;
@@ -259,6 +279,39 @@ TEST_F(CliProcess, NulInAnSnrCellIsShownInTheMessage) {
     EXPECT_EQ(result.err, "vindrosk-cli: \"-5\\x00\" is an invalid integer\n");
 }
 
+TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+        std::string message;
+    } cases[] = {
+        {"EndlessBodyWithoutLength",
+         {"", Behaviour::EndlessBody},
+         "Response body too large: more than 256 MiB"},
+        {"EndlessChunks",
+         {"", Behaviour::EndlessChunks},
+         "Response body too large: more than 256 MiB"},
+        {"ContentLengthTenToTheFifteenth",
+         {"", Behaviour::HugeContentLength},
+         "Response body too large: more than 256 MiB"},
+        // A spot page the program would read, had it undone a coding it never asked for.
+        {"GzipPage",
+         {FakeSpotServer::gzipResponse(SpotPage({SpotPageRow{}}))},
+         "Unsupported content coding in response: gzip"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        const ProcessResult result = run({"--server", server.baseAddress()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "vindrosk-cli: " + testCase.message + "\n");
+        if (PeakMemoryMeaningful)
+            EXPECT_LT(result.peakMemoryKb * 1024, 600'000'000) << "peak resident memory";
+    }
+}
+
 TEST_F(CliProcess, PageWithoutATableRowExitsOne) {
     const struct {
         const char* name;
@@ -419,6 +472,36 @@ TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
         "GET /olddb?mode=html&band=80&limit=100&findcall=A%26B%23C%20%2Bx&findreporter=&sort=date "
         "HTTP/1.1\r\n"))
         << server.lastRequest();
+}
+
+// The log command in this process, for what the program would take 120 s to show: a stalled
+// server, met with a shorter no-data limit.
+TEST(CliLogCommand, StalledServerEndsWithTheNoDataMessage) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+    } cases[] = {
+        {"BeforeTheHead", {"", Behaviour::StallBeforeHead}},
+        {"AfterTheHead",
+         {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000\r\n\r\n<html>",
+          Behaviour::StallAfterHead}},
+    };
+    const HttpLibrary library;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        CliOptions options;
+        options.serverBaseAddress = server.baseAddress();
+        HttpFetchOptions fetchOptions;
+        fetchOptions.noDataLimit = std::chrono::milliseconds(300);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunLogCommand(options, out, err, fetchOptions), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(),
+                  "vindrosk-cli: No data from 127.0.0.1:" + std::to_string(server.port())
+                      + " for 0.3 s\n");
+    }
 }
 
 } // namespace
