@@ -30,6 +30,7 @@ struct CliOptions {
     int month = 5;
     int day = 10;
     std::optional<std::string> pageFile; ///< --page: read the page body from this file
+    bool csv = false; ///< --csv: a CSV header line before the analysis lines
 
     std::optional<std::string> makeMapLocator; ///< --make-map
     std::optional<std::string> mapOutFile; ///< --out
@@ -42,7 +43,7 @@ struct CliOptions {
 /// @param[in] arguments the arguments, without the program name.
 /// @throws UsageError for an unknown option or argument, a missing value, a band or number
 ///   of lines that is not in its list, a malformed or impossible date, --out without
-///   --make-map or --make-map without --out.
+///   --make-map or --make-map without --out, a value given to --csv, --csv with --make-map.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
 
 /// The text --help prints.

@@ -22,6 +22,13 @@ TEST(CliOptionsParse, DefaultsAreStartValues) {
     EXPECT_EQ(options.day, 10);
     EXPECT_FALSE(options.pageFile);
     EXPECT_FALSE(options.makeMapLocator);
+    EXPECT_FALSE(options.csv);
+}
+
+TEST(CliOptionsParse, CsvIsAFlag) {
+    const CliOptions options = ParseCliOptions({"--csv", "--band", "40m"});
+    EXPECT_TRUE(options.csv);
+    EXPECT_EQ(BandItems[options.bandPosition], "40m");
 }
 
 TEST(CliOptionsParse, TakesEveryOption) {
@@ -94,6 +101,10 @@ const UsageCase usageCases[] = {
     {"DateTrailingText", {"--date", "2022-05-10x"}, "invalid date"},
     {"OutWithoutMakeMap", {"--out", "map.bmp"}, "'--out' goes with '--make-map LOCATOR'"},
     {"MakeMapWithoutOut", {"--make-map", "JO59JW"}, "'--make-map' needs '--out FILE'"},
+    {"CsvWithValue", {"--csv=yes"}, "option '--csv' takes no value"},
+    {"CsvWithMakeMap",
+     {"--csv", "--make-map", "JO59JW", "--out", "map.bmp"},
+     "'--csv' does not go with '--make-map'"},
 };
 
 class CliOptionsUsage : public testing::TestWithParam<UsageCase> { };
