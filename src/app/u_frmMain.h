@@ -1,7 +1,8 @@
 // The main window: the query inputs along the top, the analysis list on the left and the
 // azimuthal map on the right. "Hent logg" fetches the spot page, keeps the spot rows of the
 // chosen date, analyses them into the list and redraws the map; a double-click on a line of
-// the list hands that spot over to the calculator window.
+// the list hands that spot over to the calculator window. "Statistikk" opens the statistics
+// of the list, which follow the list as it changes.
 #pragma once
 
 #include "ui_u_frmMain.h"
@@ -19,6 +20,7 @@
 
 class QMenu;
 class TfrmKalk;
+class TfrmStat;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -56,6 +58,12 @@ public:
     /// The hand-over of the cursor line of the analysis list to the calculator.
     void SynEdit2DblClick();
     void SynEdit2Change();
+    /// "Statistikk": shows the statistics of the analysis list in front.
+    void Button5Click();
+    /// A change of the analysis list's text: the statistics follow it while they show.
+    void SynEdit3Change();
+    /// The statistics window, once "Statistikk" has made it; null before.
+    [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
     /// The map redraw: background, then one marker per line of the analysis list, then the
     /// copy to the map area.
     void Update();
@@ -74,6 +82,16 @@ public:
     [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
     /// Writes a new background picture for the locator in Locator2, then redraws.
     void MakeMapClick();
+    /// "Lagre kart som PNG…": the map as shown, markers included, into a file the user picks.
+    void SaveMapClick();
+
+    /// The analysis list's context menu: the text view's own items, then "Lagre liste som
+    /// CSV…".
+    [[nodiscard]] std::unique_ptr<QMenu> createListMenu();
+    /// "Lagre liste som CSV…": the header line and the list's lines into a file the user
+    /// picks. The file is written under a temporary name and renamed when complete, so a
+    /// failed write leaves no part of it; the failure is reported.
+    void SaveListClick();
 
     [[nodiscard]] const QImage& mapBitmap() const { return MapBitmap; }
     [[nodiscard]] QRect mapRect() const { return MapRect; }
@@ -85,12 +103,15 @@ protected:
 
 private:
     void paintMapArea(QPaintEvent* event);
+    // The hand-over of one analysis line to the calculator.
+    void handOverLine(const std::string& line);
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
+    TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
     std::string baseAddress;
     SpotTable spotTable;
 

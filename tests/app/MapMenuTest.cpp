@@ -12,8 +12,9 @@ protected:
     void setLocator(const char* locator) {
         window.findChild<QLineEdit*>("Locator2")->setText(QString::fromUtf8(locator));
     }
+    // The map maker's item comes first; "Lagre kart som PNG…" follows it.
     QAction* makeMapAction(QMenu& menu) {
-        EXPECT_EQ(menu.actions().size(), 1);
+        EXPECT_EQ(menu.actions().size(), 2);
         return menu.actions().value(0);
     }
 
