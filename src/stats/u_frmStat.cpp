@@ -158,8 +158,8 @@ void TfrmStat::drawRose() {
     }
     auto* radial = new QValueAxis;
     radial->setRange(0, std::max(tallest, 1));
+    radial->applyNiceNumbers();
     radial->setLabelFormat(QStringLiteral("%d"));
-    radial->setTickCount(std::min(std::max(tallest, 1), 4) + 1);
     chart->addAxis(radial, QPolarChart::PolarOrientationRadial);
 
     // Each band is an area between the bars' tops up to the band below and up to itself.
@@ -214,6 +214,7 @@ void TfrmStat::drawHours() {
     series->attachAxis(x);
     auto* y = new QValueAxis;
     y->setRange(0, std::max(most, 1));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTitleText(tr("Spots"));
     chart->addAxis(y, Qt::AlignLeft);
@@ -261,6 +262,7 @@ void TfrmStat::drawTimeOfDay() {
     const auto [snrLow, snrHigh] = range(stats.snrByTime, -30, 10);
     auto* snrAxis = new QValueAxis;
     snrAxis->setRange(snrLow, snrHigh);
+    snrAxis->applyNiceNumbers();
     snrAxis->setLabelFormat(QStringLiteral("%d"));
     snrAxis->setTitleText(tr("SNR (dB)"));
     chart->addAxis(snrAxis, Qt::AlignLeft);
@@ -269,6 +271,7 @@ void TfrmStat::drawTimeOfDay() {
     const auto [distanceLow, distanceHigh] = range(stats.distanceByTime, 0, 1000);
     auto* distanceAxis = new QValueAxis;
     distanceAxis->setRange(distanceLow, distanceHigh);
+    distanceAxis->applyNiceNumbers();
     distanceAxis->setLabelFormat(QStringLiteral("%d"));
     distanceAxis->setTitleText(tr("Avstand (km)"));
     chart->addAxis(distanceAxis, Qt::AlignRight);
