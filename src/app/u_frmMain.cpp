@@ -18,9 +18,7 @@
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
-#ifdef VINDROSK_HAVE_MAPMAKER
 #include "map/mapmaker/AzimuthalMapPicture.h"
-#endif
 
 #include <cstdlib>
 #include <functional>
@@ -396,11 +394,9 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
-#ifdef VINDROSK_HAVE_MAPMAKER
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
     makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
-#endif
     QAction* saveMap = menu->addAction(QStringLiteral("Lagre kart som PNG\u2026"));
     saveMap->setObjectName(QStringLiteral("SaveMapPng"));
     saveMap->setEnabled(!shownMap.isNull());
@@ -454,10 +450,8 @@ void TfrmMain::SaveMapClick() {
 }
 
 void TfrmMain::MakeMapClick() {
-#ifdef VINDROSK_HAVE_MAPMAKER
     MakeAzimuthalMap(ui.Locator2->text().toStdString(), MapPicturePath.toStdString());
     Update();
-#endif
 }
 
 bool TfrmMain::event(QEvent* event) {
