@@ -170,6 +170,27 @@ const FailureCase FailureCases[] = {
     {"ParentMissing", "no-such-folder/out"},
 };
 
+// The plain case of a folder without write permission. Root writes there all the same, so the
+// test tells and stops when the folder turns out to take a file.
+TEST_F(ExportTest, CsvIntoReadOnlyFolderReportsAndLeavesNothing) {
+    const QString folder = workingDirectory.path() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "this user writes into folders without write permission (root)";
+    }
+    answer = folder + QStringLiteral("/liste.csv");
+    window.SaveListClick();
+    EXPECT_EQ(boxes.saveFailures.size(), 1u);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ExportFailureTest, ::testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

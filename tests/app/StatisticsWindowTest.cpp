@@ -258,4 +258,21 @@ TEST_F(StatisticsWindowTest, DoubleClickHandsTheBestSpotOver) {
     EXPECT_TRUE(boxes.errorReports.empty());
 }
 
+TEST_F(StatisticsWindowTest, FailingHandOverIsReportedAsFromTheList) {
+    list->setLines({"2022-05-10 12:22;QX7RPT;IO91WM;-21;lots;1156;221"});
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    stat->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
+    auto* table = stat->findChild<QTableView*>("tblReporters");
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    RunPendingEvents();
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("\"lots\" is an invalid integer."));
+    // The fields before the bad one have been handed over, as from the list.
+    EXPECT_EQ(calculator->findChild<QLineEdit*>("leSpotterCS")->text(), QStringLiteral("QX7RPT"));
+    EXPECT_EQ(calculator->findChild<QSpinBox*>("SpinEdit1")->value(), -21);
+}
+
 } // namespace
