@@ -41,8 +41,8 @@ inline constexpr int HoursPerDay = 24;
 
 /// The sector of a bearing.
 ///
-/// @param[in] bearingDeg bearing clockwise from north (degrees), any value; it is taken
-///   modulo 360 as the map does. A sector holds its lower edge: 11.25° is NNE, 348.75° is N.
+/// @param[in] bearingDeg bearing clockwise from north (degrees), any finite value; it is
+///   taken modulo 360 as the map does. A sector holds its lower edge: 11.25° is NNE, 348.75° is N.
 /// @return the sector, 0 (N) to 15 (NNW).
 [[nodiscard]] int CompassSector(double bearingDeg);
 
