@@ -32,6 +32,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
@@ -338,8 +339,16 @@ void TfrmMain::Button5Click() {
 
 void TfrmMain::SynEdit3Change() {
     // A hidden window catches up when "Statistikk" shows it again.
-    if (frmStat && frmStat->isVisible())
-        frmStat->setLines(ui.SynEdit3->lines());
+    if (!frmStat || !frmStat->isVisible() || statisticsPending)
+        return;
+    // Redrawn once the change is complete, when control is back in the event loop: "Hent
+    // logg" empties and refills the list in one go, and the charts take a while to draw.
+    statisticsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        statisticsPending = false;
+        if (frmStat->isVisible())
+            frmStat->setLines(ui.SynEdit3->lines());
+    });
 }
 
 void TfrmMain::Update() {

@@ -60,7 +60,8 @@ public:
     void SynEdit2Change();
     /// "Statistikk": shows the statistics of the analysis list in front.
     void Button5Click();
-    /// A change of the analysis list's text: the statistics follow it while they show.
+    /// A change of the analysis list's text: the statistics follow it while they show, redrawn
+    /// when control is back in the event loop.
     void SynEdit3Change();
     /// The statistics window, once "Statistikk" has made it; null before.
     [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
@@ -112,6 +113,7 @@ private:
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
     TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
+    bool statisticsPending = false; // a redraw of the statistics is queued
     std::string baseAddress;
     SpotTable spotTable;
 

@@ -109,6 +109,7 @@ TEST_F(StatisticsWindowTest, FollowsTheEditedList) {
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClicks(list, QString::fromUtf8(typed));
     }
+    RunPendingEvents();
     EXPECT_EQ(stat->statistics().spots, 7);
     EXPECT_EQ(stat->statistics().skippedLines, 2);
     EXPECT_EQ(stat->statistics().reporters.size(), 4u);
@@ -132,6 +133,7 @@ TEST_F(StatisticsWindowTest, RecomputedAfterHentLogg) {
     const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage(GeneratedRows(40))));
     window.setServerBaseAddress(server.baseAddress());
     QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    RunPendingEvents();
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_EQ(stat->statistics().spots, 40);
     EXPECT_EQ(stat->statistics().skippedLines, 0);
