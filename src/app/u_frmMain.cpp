@@ -331,7 +331,15 @@ void TfrmMain::SynEdit2Change() { }
 void TfrmMain::Button5Click() {
     if (!frmStat) {
         frmStat = new TfrmStat(this);
-        frmStat->setHandOver([this](const std::string& line) { handOverLine(line); });
+        frmStat->setHandOver([this](const std::string& line) {
+            // The error report comes once the double-click is over: an error must not unwind
+            // through the table's own mouse handling, which keeps state across it.
+            try {
+                handOverLine(line);
+            } catch (...) {
+                VindroskApplication::reportLater(std::current_exception());
+            }
+        });
     }
     frmStat->setLines(ui.SynEdit3->lines());
     frmStat->showInFront();

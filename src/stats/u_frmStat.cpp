@@ -50,8 +50,8 @@ template <typename Chart> Chart* freshChart(QChartView* view) {
 // The line along a stack of bars at the given heights (one per sector), from 0° round to
 // 360°: up at each bar's first edge, along its arc, down at its second edge. Sector 0 is
 // centred on 0°, so its bar is drawn in two halves, at the start and at the end.
-QLineSeries* roseOutline(const std::array<int, CompassSectorCount>& heights) {
-    auto* line = new QLineSeries;
+QLineSeries* roseOutline(const std::array<int, CompassSectorCount>& heights, QObject* owner) {
+    auto* line = new QLineSeries(owner);
     const double halfBar = CompassSectorWidthDeg * (1.0 - SectorGapShare) / 2.0;
     const auto arc = [&](double from, double to, int height) {
         line->append(from, 0);
@@ -170,7 +170,10 @@ void TfrmStat::drawRose() {
             top[static_cast<std::size_t>(sector)]
                 += stats.sectorBands[static_cast<std::size_t>(sector)]
                                     [static_cast<std::size_t>(band)];
-        auto* area = new QAreaSeries(roseOutline(top), roseOutline(below));
+        // The area does not own its lines: they go with it as its children.
+        auto* area = new QAreaSeries;
+        area->setUpperSeries(roseOutline(top, area));
+        area->setLowerSeries(roseOutline(below, area));
         area->setName(fromUtf8(DistanceBandNames[static_cast<std::size_t>(band)]));
         area->setColor(BandColours[band]);
         area->setBorderColor(BandColours[band].darker(130));
