@@ -10,9 +10,17 @@
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"
 
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QPolarChart>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -258,6 +266,73 @@ TEST_F(StatisticsWindowTest, DoubleClickHandsTheBestSpotOver) {
         EXPECT_TRUE(calculator->isVisible());
     }
     EXPECT_TRUE(boxes.errorReports.empty());
+}
+
+TEST_F(StatisticsWindowTest, ChartsDrawTheStatistics) {
+    // One spot due east at 500 km, two at 13 UTC.
+    list->setLines({"2022-05-10 13:00;QX1;JO65HP;-3;37;500;90",
+                    "2022-05-10 13:20;QX2;FN42LI;-20;37;5619;289"});
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+
+    auto* rose = qobject_cast<QPolarChart*>(stat->findChild<QChartView*>("chartRose")->chart());
+    ASSERT_NE(rose, nullptr);
+    const auto angular = rose->axes(QPolarChart::PolarOrientationAngular);
+    ASSERT_EQ(angular.size(), 1);
+    auto* compass = qobject_cast<QCategoryAxis*>(angular[0]);
+    ASSERT_NE(compass, nullptr);
+    EXPECT_EQ(compass->categoriesLabels().constFirst(), QStringLiteral("NNE"));
+    EXPECT_EQ(compass->endValue(QStringLiteral("E")), 90.0); // clockwise from north
+    EXPECT_EQ(compass->endValue(QStringLiteral("N")), 360.0);
+
+    const QStringList bands
+        = {"0–1000 km", "1000–3000 km", "3000–6000 km", "6000–10000 km", "over 10000 km"};
+    ASSERT_EQ(rose->series().size(), bands.size());
+    EXPECT_TRUE(rose->legend()->isVisible());
+    for (int band = 0; band < bands.size(); ++band) {
+        SCOPED_TRACE(band);
+        auto* area = qobject_cast<QAreaSeries*>(rose->series()[band]);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->name(), bands[band]);
+        // Where the band's bar stands: the angles at which its top lies above its bottom.
+        const QList<QPointF> top = area->upperSeries()->points();
+        const QList<QPointF> bottom = area->lowerSeries()->points();
+        ASSERT_EQ(top.size(), bottom.size());
+        double from = 360.0, to = 0.0;
+        for (qsizetype i = 0; i < top.size(); ++i) {
+            if (top[i].y() > bottom[i].y()) {
+                from = std::min(from, top[i].x());
+                to = std::max(to, top[i].x());
+                EXPECT_EQ(top[i].y() - bottom[i].y(), 1.0);
+            }
+        }
+        if (band == 0) { // E: 78.75° to 101.25°
+            EXPECT_GE(from, 78.75);
+            EXPECT_LE(to, 101.25);
+            EXPECT_LT(from, 90.0);
+            EXPECT_GT(to, 90.0);
+        } else if (band == 2) { // WNW: 281.25° to 303.75°
+            EXPECT_GE(from, 281.25);
+            EXPECT_LE(to, 303.75);
+        } else {
+            EXPECT_GT(from, to) << "no bar";
+        }
+    }
+
+    auto* hours = stat->findChild<QChartView*>("chartHours")->chart();
+    ASSERT_EQ(hours->series().size(), 1);
+    const QBarSet* perHour = qobject_cast<QBarSeries*>(hours->series()[0])->barSets().value(0);
+    ASSERT_NE(perHour, nullptr);
+    ASSERT_EQ(perHour->count(), 24);
+    for (int hour = 0; hour < 24; ++hour)
+        EXPECT_EQ(perHour->at(hour), hour == 13 ? 2.0 : 0.0) << hour;
+
+    auto* day = stat->findChild<QChartView*>("chartTimeOfDay")->chart();
+    ASSERT_EQ(day->series().size(), 2);
+    const QList<QPointF> snr = qobject_cast<QScatterSeries*>(day->series()[0])->points();
+    EXPECT_EQ(snr, (QList<QPointF>{{13.0, -3.0}, {13.0 + 20.0 / 60.0, -20.0}}));
+    const QList<QPointF> distance = qobject_cast<QScatterSeries*>(day->series()[1])->points();
+    EXPECT_EQ(distance, (QList<QPointF>{{13.0, 500.0}, {13.0 + 20.0 / 60.0, 5619.0}}));
 }
 
 TEST_F(StatisticsWindowTest, FailingHandOverIsReportedAsFromTheList) {
