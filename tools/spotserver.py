@@ -1,5 +1,6 @@
 # A stand-in for the spot database on 127.0.0.1: answers every GET with a page of spots.
-# spotserver.py PORT        the twelve spots of the main window's screenshot
+# spotserver.py PORT        European reporters (the main window's screenshot)
+# spotserver.py PORT dx     reporters all over the world
 # spotserver.py PORT day    a day of spots from reporters round the world, as many as the
 #                           query's limit asks for (500 at most)
 import http.server, math, random, sys, urllib.parse
@@ -7,6 +8,11 @@ REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-2
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
              ("QX6KL","KO85TS",-15),("QX7MN","JN45NM",-22),("QX8OP","JN18EU",-12),
              ("QX9QR","KN04FR",-19),("QX0ST","JP50UM",-7),("QX1UV","IO64XC",-25)]
+DX_REPORTERS = [("QX1DX","FN31PR",-24),("QX2DX","EM12KX",-27),("QX3DX","CM87UX",-26),
+                ("QX4DX","GF05TJ",-28),("QX5DX","QF56OD",-29),("QX6DX","PM95UQ",-25),
+                ("QX7DX","OL72BG",-23),("QX8DX","MK82TW",-22),("QX9DX","KG33XK",-26),
+                ("QX0DX","BP51AD",-27),("QX1EU","IO91WM",-12),("QX2EU","JN58SD",-15),
+                ("QX3DX","RE78IR",-29),("QX4DX","GG66RD",-25)]
 # Reporters of the day page: callsign, locator, typical SNR, the UTC hour they hear best.
 WORLD = [("QX7RPT","IO91WM",-14,12),("QX1AB","JO22OH",-10,11),("QX2CD","JN58SD",-16,13),
          ("QX3EF","KP20LE",-6,10),("QX4GH","JO65HP",-2,12),("QX5IJ","IO83QM",-18,14),
@@ -20,6 +26,9 @@ WORLD = [("QX7RPT","IO91WM",-14,12),("QX1AB","JO22OH",-10,11),("QX2CD","JN58SD",
          ("QX7NP","KG33VV",-23,21),("QX8OQ","JF96FA",-24,22),("QX9PR","GG66QS",-26,1),
          ("QX0QS","GF05TK",-27,2),("QX1RT","QF56OD",-25,18),("QX2SU","RE78IR",-27,17),
          ("QX3TV","KL09PI",-20,16),("QX4UW","LL57DK",-22,15),("QX9ZZQ","JO59JW",5,12)]
+MODE = sys.argv[2] if len(sys.argv) > 2 else ""
+if MODE == "dx":
+    REPORTERS = DX_REPORTERS
 def row(i, stamp, call, grid, snr):
     marker = '<tr id="evenrow"><td align=left>&nbsp;' if i % 2 == 0 else '<tr id="oddrow"><td align=left>&nbsp;'
     cells = [stamp, "QX9ZZQ", "3.570104", str(snr), "0",
@@ -51,7 +60,7 @@ def day_page(limit):
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = PAGE
-        if len(sys.argv) > 2 and sys.argv[2] == "day":
+        if MODE == "day":
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
             body = day_page(int((query.get("limit") or ["500"])[0] or 500))
         self.send_response(200)

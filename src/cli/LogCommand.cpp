@@ -60,8 +60,13 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
                 return fail(errorText);
         }
 
-        std::vector<std::string> rows = ExtractSpotRows(
-            SplitPageLines(body), DateText(options.year, options.month, options.day));
+        std::vector<std::string> rows;
+        {
+            const std::vector<std::string> pageLines = SplitPageLines(body);
+            if (!PageHoldsTableRow(pageLines))
+                return fail(NoSpotTableMessage);
+            rows = ExtractSpotRows(pageLines, DateText(options.year, options.month, options.day));
+        }
         body.clear();
         body.shrink_to_fit();
 
