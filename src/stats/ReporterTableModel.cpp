@@ -91,7 +91,7 @@ QVariant ReporterTableModel::headerData(int section, Qt::Orientation orientation
     case Locator:
         return tr("Lokator");
     case Spots:
-        return tr("Spots");
+        return tr("Spot");
     case BestSnr:
         return tr("Beste SNR (dB)");
     case WorstSnr:

@@ -119,7 +119,7 @@ void TfrmStat::tblReportersDblClick(int row) {
 
 QString TfrmStat::SummaryText(const SpotStatistics& s) {
     const QString none = QStringLiteral("\u2013");
-    QString text = tr("Spots: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
+    QString text = tr("Spot: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
     text += tr("   Lengste avstand: %1")
                 .arg(s.longest
                          ? tr("%1 km (%2)").arg(s.longest->value).arg(fromUtf8(s.longest->reporter))
@@ -137,7 +137,7 @@ QString TfrmStat::SummaryText(const SpotStatistics& s) {
 
 void TfrmStat::drawRose() {
     auto* chart = freshChart<QPolarChart>(ui.chartRose);
-    chart->setTitle(tr("Spots etter retning og avstand"));
+    chart->setTitle(tr("Spot etter retning og avstand"));
 
     // Angles run clockwise from north at the top, as on the map.
     auto* angular = new QCategoryAxis;
@@ -185,19 +185,19 @@ void TfrmStat::drawRose() {
 
     QStringList notes;
     if (stats.ownLocatorSpots > 0)
-        notes << tr("%1 spots ved egen lokator (uten retning)").arg(stats.ownLocatorSpots);
+        notes << tr("%1 spot ved egen lokator (uten retning)").arg(stats.ownLocatorSpots);
     if (stats.spotsWithoutDistance > 0)
-        notes << tr("%1 spots uten avstand").arg(stats.spotsWithoutDistance);
+        notes << tr("%1 spot uten avstand").arg(stats.spotsWithoutDistance);
     ui.lblRoseNote->setText(notes.join(QStringLiteral("   ")));
     ui.lblRoseNote->setVisible(!notes.isEmpty());
 }
 
 void TfrmStat::drawHours() {
     auto* chart = freshChart<QChart>(ui.chartHours);
-    chart->setTitle(tr("Spots per time (UTC)"));
+    chart->setTitle(tr("Spot per time (UTC)"));
     chart->legend()->hide();
 
-    auto* set = new QBarSet(tr("Spots"));
+    auto* set = new QBarSet(tr("Spot"));
     QStringList hours;
     int most = 0;
     for (int hour = 0; hour < HoursPerDay; ++hour) {
@@ -219,7 +219,7 @@ void TfrmStat::drawHours() {
     y->setRange(0, std::max(most, 1));
     y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(tr("Spots"));
+    y->setTitleText(tr("Spot"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 }

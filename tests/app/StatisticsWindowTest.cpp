@@ -145,7 +145,7 @@ TEST_F(StatisticsWindowTest, RecomputedAfterHentLogg) {
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_EQ(stat->statistics().spots, 40);
     EXPECT_EQ(stat->statistics().skippedLines, 0);
-    EXPECT_TRUE(summary(stat).startsWith(QStringLiteral("Spots: 40   Mottakere: 40")))
+    EXPECT_TRUE(summary(stat).startsWith(QStringLiteral("Spot: 40   Mottakere: 40")))
         << summary(stat).toStdString();
 }
 
@@ -155,16 +155,16 @@ TEST_F(StatisticsWindowTest, SummaryLine) {
         std::vector<std::string> lines;
         const char* text;
     } cases[] = {
-        {"Empty", {}, "Spots: 0   Mottakere: 0   Lengste avstand: \u2013   Beste SNR: \u2013"},
+        {"Empty", {}, "Spot: 0   Mottakere: 0   Lengste avstand: \u2013   Beste SNR: \u2013"},
         {"Day", DayLines,
-         "Spots: 6   Mottakere: 3   Lengste avstand: 5619 km (QX3)   Beste SNR: -5 dB (QX1)"},
+         "Spot: 6   Mottakere: 3   Lengste avstand: 5619 km (QX3)   Beste SNR: -5 dB (QX1)"},
         {"OneUnreadable",
          {DayLines[0], "x"},
-         "Spots: 1   Mottakere: 1   Lengste avstand: 1156 km (QX1)   Beste SNR: -10 dB (QX1)"
+         "Spot: 1   Mottakere: 1   Lengste avstand: 1156 km (QX1)   Beste SNR: -10 dB (QX1)"
          "   1 linje kunne ikke leses"},
         {"TwoUnreadable",
          {"x", "y;z"},
-         "Spots: 0   Mottakere: 0   Lengste avstand: \u2013   Beste SNR: \u2013"
+         "Spot: 0   Mottakere: 0   Lengste avstand: \u2013   Beste SNR: \u2013"
          "   2 linjer kunne ikke leses"},
     };
     for (const auto& c : cases) {
