@@ -16,7 +16,6 @@
 #include <QLineSeries>
 #include <QPolarChart>
 #include <QScatterSeries>
-#include <QScreen>
 #include <QValueAxis>
 
 namespace {

@@ -173,6 +173,14 @@ TEST_F(StatisticsWindowTest, SummaryLine) {
     }
 }
 
+TEST_F(StatisticsWindowTest, SummaryShowsCallsignsAsPlainText) {
+    list->setLines({"2022-05-10 12:22;<b>QX1</b>;IO91WM;-21;37;1156;221"});
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    EXPECT_EQ(stat->findChild<QLabel*>("lblSummary")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(summary(stat).contains(QStringLiteral("(<b>QX1</b>)")));
+}
+
 TEST_F(StatisticsWindowTest, TableSortsByEveryColumnKeepingTiesInListOrder) {
     list->setLines(DayLines);
     TfrmStat* stat = openStatistics();
