@@ -5,6 +5,7 @@
 #include "text/NumberText.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -77,13 +78,19 @@ void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
         record.Reporter = fields[8];
         record.ReporterGrid = fields[9];
 
-        const double gridLat = LocatorToDegrees(record.Grid, true);
-        const double gridLon = LocatorToDegrees(record.Grid, false);
-        const double reporterLat = LocatorToDegrees(record.ReporterGrid, true);
-        const double reporterLon = LocatorToDegrees(record.ReporterGrid, false);
-
-        record.DistanceKm = GreatCircleDistance(gridLat, gridLon, reporterLat, reporterLon, true);
-        record.Azimuth = InitialBearing(gridLat, gridLon, reporterLat, reporterLon);
+        const std::optional<GeoPoint> transmitter = LocatorToPoint(record.Grid);
+        const std::optional<GeoPoint> reporter = LocatorToPoint(record.ReporterGrid);
+        if (transmitter && reporter) {
+            record.DistanceKm = GreatCircleDistance(transmitter->latDeg, transmitter->lonDeg,
+                                                    reporter->latDeg, reporter->lonDeg, true);
+            record.Azimuth = InitialBearing(transmitter->latDeg, transmitter->lonDeg,
+                                            reporter->latDeg, reporter->lonDeg);
+        } else {
+            // A locator that names no place on the earth: the mark of a rejected input for
+            // both, never a distance to wherever its characters happen to point.
+            record.DistanceKm = -1.0;
+            record.Azimuth = -1.0;
+        }
 
         if (sink.lineAnalysed)
             sink.lineAnalysed(AnalysisLine(record));

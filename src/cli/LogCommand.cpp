@@ -6,6 +6,7 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "text/VisibleText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,12 +18,17 @@ namespace {
 
 constexpr std::string_view ProgramName = "vindrosk-cli: ";
 
+/// The message for a page file that cannot be read, with the system's reason.
+std::string unreadablePageFile(const std::string& path) {
+    return "cannot read page file '" + VisibleText(path) + "': " + std::strerror(errno);
+}
+
 /// Reads a whole file as bytes; false with a message when it cannot be read.
 bool readPageFile(const std::string& path, std::string& body, std::string& errorText) {
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
                                                                   &std::fclose);
     if (!file) {
-        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        errorText = unreadablePageFile(path);
         return false;
     }
     char buffer[65536];
@@ -30,7 +36,7 @@ bool readPageFile(const std::string& path, std::string& body, std::string& error
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         body.append(buffer, got);
     if (std::ferror(file.get())) {
-        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        errorText = unreadablePageFile(path);
         return false;
     }
     return true;

@@ -347,6 +347,35 @@ TEST_F(HentLoggTest, AnalysisErrorKeepsEarlierLinesAndSkipsTheRedraw) {
     EXPECT_FALSE(boxes.exitStatus.has_value());
 }
 
+TEST_F(HentLoggTest, ControlBytesInTheErrorReportAreShownVisibly) {
+    // The box used to show "-5 where the C string ended at the NUL.
+    SpotPageRow bad;
+    bad.snr = std::string("-5\0\x1b", 4);
+    const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({bad})));
+    fetchFrom(server);
+
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("\"-5\\x00\\x1b\" is an invalid integer."));
+}
+
+TEST_F(HentLoggTest, LocatorsThatNameNoPlaceAreListedWithMarks) {
+    SpotPageRow fiveCharacters;
+    fiveCharacters.reporterGrid = "JO59L";
+    SpotPageRow offTheEarth;
+    offTheEarth.reporterGrid = "ZZ99ZZ";
+    SpotPageRow square;
+    square.reporterGrid = "JO31";
+    const FakeSpotServer server(
+        FakeSpotServer::okResponse(SpotPage({fiveCharacters, offTheEarth, square})));
+    fetchFrom(server);
+
+    EXPECT_TRUE(boxes.errorReports.empty());
+    EXPECT_EQ(lines("SynEdit3"),
+              (std::vector<std::string>{"2022-05-10 12:22;QX7RPT;JO59L;-21;37;-1;-1",
+                                        "2022-05-10 12:22;QX7RPT;ZZ99ZZ;-21;37;-1;-1",
+                                        "2022-05-10 12:22;QX7RPT;JO31;-21;37;970;196"}));
+}
+
 TEST_F(HentLoggTest, UnreachableServerReachesTheErrorReport) {
     window.setServerBaseAddress("http://127.0.0.1:1");
     QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);

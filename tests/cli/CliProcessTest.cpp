@@ -224,6 +224,57 @@ TEST_F(CliProcess, HttpFailureExitsOne) {
     EXPECT_EQ(result.err, "vindrosk-cli: Unexpected response status code: 404\n");
 }
 
+// Every kind of bad locator, as the server sends it: one that names no place gives -1 for the
+// distance and the bearing; a four-character one stands for its sub-square LL.
+TEST_F(CliProcess, BadLocatorsFromTheServer) {
+    const struct {
+        const char* grid;
+        const char* reporterGrid;
+        const char* fields;
+    } cases[] = {
+        {"JO59JW", "JO59L", "JO59L;-21;37;-1;-1"}, // five characters
+        {"JO59L", "IO91WM", "IO91WM;-21;37;-1;-1"}, // a five-character transmitter
+        {"JO59JW", "", ";-21;37;-1;-1"},
+        {"JO59JW", "ZZ99ZZ", "ZZ99ZZ;-21;37;-1;-1"}, // letters far beyond the range
+        {"JO59JW", "JO31", "JO31;-21;37;970;196"},
+        {"JO59JW", "JO59ZZ", "JO59ZZ;-21;37;75;79"}, // beyond the range, still on the earth
+    };
+    std::vector<SpotPageRow> rows;
+    std::string expected;
+    for (const auto& c : cases) {
+        SpotPageRow row;
+        row.grid = c.grid;
+        row.reporterGrid = c.reporterGrid;
+        rows.push_back(row);
+        expected += std::string("2022-05-10 12:22;QX7RPT;") + c.fields + "\n";
+    }
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage(rows)));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliProcess, BadLocatorDigitStopsTheAnalysis) {
+    SpotPageRow bad;
+    bad.reporterGrid = "IO9xWM";
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}, bad})));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+    EXPECT_EQ(result.err, "vindrosk-cli: \"x\" is an invalid integer\n");
+}
+
+TEST_F(CliProcess, NulInAnSnrCellIsShownInTheMessage) {
+    SpotPageRow bad;
+    bad.snr = std::string("-5\0", 3);
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({bad})));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vindrosk-cli: \"-5\\x00\" is an invalid integer\n");
+}
+
 TEST_F(CliProcess, PageWithoutATableRowExitsOne) {
     const struct {
         const char* name;
@@ -336,6 +387,21 @@ TEST_F(CliProcess, MakeMapRefusesBadLocator) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("\"XX\""), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(picture));
+}
+
+// The map maker's rule: texts that decode to a place on the earth but are no locator.
+TEST_F(CliProcess, MakeMapRefusesWhatTheMapMakerRefuses) {
+    const fs::path picture = folder / "map.bmp";
+    for (const char* locator : {"JO59ZZ", "JO59J!", "JO59L"}) {
+        SCOPED_TRACE(locator);
+        const ProcessResult result = run({"--make-map", locator, "--out", picture.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  std::string("vindrosk-cli: \"") + locator
+                      + "\" is not a Maidenhead locator such as JO59 or JO59JW\n");
+        EXPECT_FALSE(fs::exists(picture));
+    }
 }
 
 } // namespace
