@@ -39,6 +39,7 @@ struct CliOptions {
     int month = 5;
     int day = 10;
     std::optional<std::string> pageFile; ///< --page: read the page body from this file
+    bool csv = false; ///< --csv: a CSV header line before the analysis lines
 
     std::optional<std::string> makeMapLocator; ///< --make-map
     std::optional<std::string> mapOutFile; ///< --out
@@ -56,7 +57,8 @@ struct CliOptions {
 ///   of lines that is not in its list, a malformed or impossible date, an unknown source, a
 ///   server address that PrepareServerBaseAddress refuses, a radius that is not whole km from
 ///   MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out, --radius or
-///   --earth without --make-map, or --make-map without --out.
+///   --earth without --make-map, --make-map without --out, a value given to --csv, or --csv
+///   with --make-map.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
 
 /// The text --help prints.
