@@ -1,5 +1,6 @@
 #include "cli/LogCommand.h"
 
+#include "analysis/AnalysisCsv.h"
 #include "analysis/SpotAnalysis.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/PageLines.h"
@@ -76,6 +77,8 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
         body.clear();
         body.shrink_to_fit();
 
+        if (options.csv)
+            out << AnalysisCsvHeader << '\n';
         SpotTable table;
         AnalyseSpotRows(rows, table,
                         {nullptr, [&out](const std::string& line) { out << line << '\n'; }});
