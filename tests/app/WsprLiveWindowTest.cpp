@@ -38,7 +38,7 @@ TEST(KildeTest, ListOnlyChoiceNextAfterKommunikasjon) {
     auto* label = Child<QLabel>(window, "cbSourceLabel");
     EXPECT_EQ(label->text(), QStringLiteral("Kilde"));
     EXPECT_EQ(label->buddy(), source);
-    EXPECT_EQ(label->geometry(), QRect(256, 52, 60, 20));
+    EXPECT_EQ(label->geometry(), QRect(256, 54, 60, 20));
     EXPECT_EQ(source->geometry(), QRect(256, 74, 96, 28));
     EXPECT_TRUE(source->isVisible());
     EXPECT_FALSE(source->isEditable());
@@ -47,11 +47,12 @@ TEST(KildeTest, ListOnlyChoiceNextAfterKommunikasjon) {
     EXPECT_EQ(source->itemText(1), QStringLiteral("wspr.live"));
     EXPECT_EQ(source->currentIndex(), 0);
     EXPECT_EQ(window.source(), SpotSource::WsprNet);
-    // It covers no other visible control.
+    // Neither it nor its label covers another visible control.
     for (const QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other != source && other != label && other->isVisible()) {
             SCOPED_TRACE(other->objectName().toStdString());
             EXPECT_FALSE(other->geometry().intersects(source->geometry()));
+            EXPECT_FALSE(other->geometry().intersects(label->geometry()));
         }
     }
     // Tab from "Kommunikasjon" goes to it.
