@@ -10,6 +10,7 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "support/FakeSpotServer.h"
+#include "support/HostileServers.h"
 #include "support/SpotPage.h"
 
 #include <QComboBox>
@@ -304,7 +305,6 @@ TEST_F(HentLoggTest, FailedFetchShowsItsBoxUnderTheBusyCursor) {
 }
 
 TEST_F(HentLoggTest, HostileServerShowsItsBoxAndLeavesTheViewsEmpty) {
-    using Behaviour = FakeSpotServer::Behaviour;
     const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     fetchFrom(good);
     const QImage mapBefore = window.mapBitmap();
@@ -313,38 +313,14 @@ TEST_F(HentLoggTest, HostileServerShowsItsBoxAndLeavesTheViewsEmpty) {
     fetchOptions.noDataLimit = std::chrono::milliseconds(300);
     window.setFetchOptions(fetchOptions);
 
-    const struct {
-        const char* name;
-        FakeSpotServer::Options server;
-        std::string message; // "%1" stands for the server's host and port
-    } cases[] = {
-        {"StallBeforeTheHead", {"", Behaviour::StallBeforeHead}, "No data from %1 for 0.3 s"},
-        {"StallAfterTheHead",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<html>", Behaviour::StallAfterHead},
-         "No data from %1 for 0.3 s"},
-        {"EndlessBodyWithoutLength",
-         {"", Behaviour::EndlessBody},
-         "Response body too large: more than 256 MiB"},
-        {"EndlessChunks",
-         {"", Behaviour::EndlessChunks},
-         "Response body too large: more than 256 MiB"},
-        {"ContentLengthTenToTheFifteenth",
-         {"", Behaviour::HugeContentLength},
-         "Response body too large: more than 256 MiB"},
-        {"GzipPage",
-         {FakeSpotServer::gzipResponse(SpotPage({SpotPageRow{}}))},
-         "Unsupported content coding in response: gzip"},
-    };
-    for (const auto& testCase : cases) {
+    for (const HostileServerCase& testCase : HostileServerCases()) {
         SCOPED_TRACE(testCase.name);
         boxes.fetchFailures.clear();
         const FakeSpotServer server(testCase.server);
         fetchFrom(server);
         ASSERT_EQ(boxes.fetchFailures.size(), 1u);
-        EXPECT_EQ(
-            boxes.fetchFailures[0].text,
-            QString::fromStdString(testCase.message)
-                .replace(QStringLiteral("%1"), QStringLiteral("127.0.0.1:%1").arg(server.port())));
+        EXPECT_EQ(boxes.fetchFailures[0].text.toStdString(),
+                  HostileServerMessage(testCase, server.port(), "0.3"));
         for (const char* view : {"SynEdit1", "SynEdit2", "SynEdit3"})
             EXPECT_TRUE(lines(view).empty()) << view;
         EXPECT_EQ(window.mapBitmap(), mapBefore);

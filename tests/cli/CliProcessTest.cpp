@@ -3,6 +3,7 @@
 #include "retrieval/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
+#include "support/HostileServers.h"
 #include "support/SpotPage.h"
 
 #include <gtest/gtest.h>
@@ -299,33 +300,18 @@ TEST_F(CliProcess, NulInAnSnrCellIsShownInTheMessage) {
 }
 
 TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
-    using Behaviour = FakeSpotServer::Behaviour;
-    const struct {
-        const char* name;
-        FakeSpotServer::Options server;
-        std::string message;
-    } cases[] = {
-        {"EndlessBodyWithoutLength",
-         {"", Behaviour::EndlessBody},
-         "Response body too large: more than 256 MiB"},
-        {"EndlessChunks",
-         {"", Behaviour::EndlessChunks},
-         "Response body too large: more than 256 MiB"},
-        {"ContentLengthTenToTheFifteenth",
-         {"", Behaviour::HugeContentLength},
-         "Response body too large: more than 256 MiB"},
-        // A spot page the program would read, had it undone a coding it never asked for.
-        {"GzipPage",
-         {FakeSpotServer::gzipResponse(SpotPage({SpotPageRow{}}))},
-         "Unsupported content coding in response: gzip"},
-    };
-    for (const auto& testCase : cases) {
+    // The stalling servers need a short no-data limit, which only the in-process log command
+    // takes (CliLogCommand).
+    for (const HostileServerCase& testCase : HostileServerCases()) {
+        if (testCase.stalls)
+            continue;
         SCOPED_TRACE(testCase.name);
         FakeSpotServer server(testCase.server);
         const ProcessResult result = run({"--server", server.baseAddress()});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "vindrosk-cli: " + testCase.message + "\n");
+        EXPECT_EQ(result.err,
+                  "vindrosk-cli: " + HostileServerMessage(testCase, server.port(), "") + "\n");
         if (PeakMemoryMeaningful)
             EXPECT_LT(result.peakMemoryKb * 1024, 600'000'000) << "peak resident memory";
     }
