@@ -92,7 +92,7 @@ double parseRadius(std::string_view text) {
     int km = 0;
     bool valid = !text.empty() && text.size() <= 5;
     for (std::size_t i = 0; valid && i < text.size(); ++i) {
-        valid = text[i] >= '0' && text[i] <= '9';
+        valid = IsAsciiDigit(text[i]);
         km = km * 10 + (text[i] - '0');
     }
     if (!valid || km < MinimumMapRadiusKm || km > MaximumMapRadiusKm)

@@ -1,5 +1,7 @@
 #include "retrieval/SpotQuery.h"
 
+#include "text/AsciiText.h"
+
 namespace {
 
 /// Band values of the query, by band list position.
@@ -8,9 +10,8 @@ constexpr std::array<std::string_view, 15> BandValues
 static_assert(BandValues.size() == BandItems.size());
 
 /// The unreserved characters of a URI (letters, digits, "-", ".", "_", "~").
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-        || c == '.' || c == '_' || c == '~';
+bool isUnreserved(char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 std::string percentEncode(std::string_view text, bool keepSlash) {
@@ -19,7 +20,7 @@ std::string percentEncode(std::string_view text, bool keepSlash) {
     encoded.reserve(text.size());
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c) || (keepSlash && c == '/')) {
+        if (isUnreserved(ch) || (keepSlash && ch == '/')) {
             encoded += ch;
         } else {
             encoded += '%';
