@@ -45,47 +45,70 @@ std::string AnalysisLine(const LinjeType& record) {
     std::string line;
     line.reserve(record.TimeStamp.size() + record.Reporter.size() + record.ReporterGrid.size()
                  + 32);
-    line += record.TimeStamp;
-    line += ';';
-    line += record.Reporter;
-    line += ';';
-    line += record.ReporterGrid;
-    line += ';';
-    line += IntegerToText(record.Snr);
-    line += ';';
-    line += IntegerToText(record.PowerDbm);
-    line += ';';
-    line += RoundedToText(record.DistanceKm);
-    line += ';';
-    line += RoundedToText(record.Azimuth);
+    AppendAnalysisLine(line, record);
     return line;
+}
+
+void AppendAnalysisLine(std::string& text, const LinjeType& record) {
+    text += record.TimeStamp;
+    text += ';';
+    text += record.Reporter;
+    text += ';';
+    text += record.ReporterGrid;
+    text += ';';
+    AppendIntegerText(text, record.Snr);
+    text += ';';
+    AppendIntegerText(text, record.PowerDbm);
+    text += ';';
+    AppendRoundedText(text, record.DistanceKm);
+    text += ';';
+    AppendRoundedText(text, record.Azimuth);
+}
+
+void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
+                              const std::function<void(const std::string& grid)>& locatorRead) {
+    const auto fields = leadingFields(row);
+
+    // Fields in row order; a failing conversion leaves the earlier ones stored.
+    record.TimeStamp = fields[0];
+    record.Snr = TextToInteger(fields[3]);
+    record.Grid = fields[5];
+    if (locatorRead)
+        locatorRead(record.Grid);
+    record.PowerDbm = TextToInteger(fields[6]);
+    record.Reporter = fields[8];
+    record.ReporterGrid = fields[9];
+
+    // The decoding is a pure function of the locator: the same locator gives the same
+    // coordinates, or fails the same way, every time.
+    if (!haveStart || record.Grid != startGrid) {
+        haveStart = false;
+        const double gridLat = LocatorToDegrees(record.Grid, true);
+        const double gridLon = LocatorToDegrees(record.Grid, false);
+        start = PrepareGreatCircleStart(gridLat, gridLon);
+        startGrid = record.Grid;
+        haveStart = true;
+    }
+    const double reporterLat = LocatorToDegrees(record.ReporterGrid, true);
+    const double reporterLon = LocatorToDegrees(record.ReporterGrid, false);
+
+    const DistanceAndBearing result
+        = GreatCircleDistanceAndBearing(start, reporterLat, reporterLon);
+    record.DistanceKm = result.distanceKm;
+    record.Azimuth = result.bearing;
 }
 
 void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
                      const AnalysisSink& sink) {
+    SpotRowAnalyser analyser;
+    std::string line;
     for (std::size_t i = 0; i < spotRows.size(); ++i) {
-        const auto fields = leadingFields(spotRows[i]);
         LinjeType& record = table.recordFor(i);
-
-        // Fields in row order; a failing conversion leaves the earlier ones stored.
-        record.TimeStamp = fields[0];
-        record.Snr = TextToInteger(fields[3]);
-        record.Grid = fields[5];
-        if (sink.locatorRead)
-            sink.locatorRead(record.Grid);
-        record.PowerDbm = TextToInteger(fields[6]);
-        record.Reporter = fields[8];
-        record.ReporterGrid = fields[9];
-
-        const double gridLat = LocatorToDegrees(record.Grid, true);
-        const double gridLon = LocatorToDegrees(record.Grid, false);
-        const double reporterLat = LocatorToDegrees(record.ReporterGrid, true);
-        const double reporterLon = LocatorToDegrees(record.ReporterGrid, false);
-
-        record.DistanceKm = GreatCircleDistance(gridLat, gridLon, reporterLat, reporterLon, true);
-        record.Azimuth = InitialBearing(gridLat, gridLon, reporterLat, reporterLon);
-
-        if (sink.lineAnalysed)
-            sink.lineAnalysed(AnalysisLine(record));
+        analyser.analyse(spotRows[i], record, sink.locatorRead);
+        if (sink.lineAnalysed) {
+            line.clear();
+            AppendAnalysisLine(line, record);
+            sink.lineAnalysed(line);
+        }
     }
 }

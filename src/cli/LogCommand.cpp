@@ -1,5 +1,6 @@
 #include "cli/LogCommand.h"
 
+#include "analysis/LinjeType.h"
 #include "analysis/SpotAnalysis.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/PageLines.h"
@@ -15,19 +16,71 @@
 namespace {
 
 constexpr std::string_view ProgramName = "vindrosk-cli: ";
+/// The bytes of a page file read at a time.
+constexpr std::size_t ReadPieceBytes = 256 * 1024;
 
-/// Reads a whole file as bytes; false with a message when it cannot be read.
-bool readPageFile(const std::string& path, std::string& body, std::string& errorText) {
+/// The analysis of a page as its pieces arrive: lines split, spot rows picked and analysed,
+/// the analysis lines collected. After the first failure the rest is not analysed.
+class PageAnalysis {
+public:
+    explicit PageAnalysis(std::string_view dateText) : extractor(dateText) { }
+
+    void feed(std::string_view piece) {
+        if (failure.empty()) {
+            splitter.feed(piece);
+            analyseLines();
+        }
+    }
+
+    void finish() {
+        if (failure.empty()) {
+            splitter.finish();
+            analyseLines();
+        }
+    }
+
+    /// The analysis lines, each ended by a line feed.
+    std::string text;
+    /// The message of the failure that ended the analysis; empty while none.
+    std::string failure;
+
+private:
+    void analyseLines() {
+        std::string_view line;
+        std::string_view rows[2];
+        try {
+            while (splitter.next(line)) {
+                const int count = extractor.rowsOf(line, rows);
+                for (int r = 0; r < count; ++r) {
+                    analyser.analyse(rows[r], record);
+                    AppendAnalysisLine(text, record);
+                    text += '\n';
+                }
+            }
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+
+    PageLineSplitter splitter;
+    SpotRowExtractor extractor;
+    SpotRowAnalyser analyser;
+    LinjeType record;
+};
+
+/// Reads a file piece by piece into the analysis; false with a message when it cannot be
+/// read.
+bool readPageFile(const std::string& path, PageAnalysis& analysis, std::string& errorText) {
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
                                                                   &std::fclose);
     if (!file) {
         errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
         return false;
     }
-    char buffer[65536];
+    const std::unique_ptr<char[]> buffer(new char[ReadPieceBytes]);
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        body.append(buffer, got);
+    while ((got = std::fread(buffer.get(), 1, ReadPieceBytes, file.get())) > 0)
+        analysis.feed(std::string_view(buffer.get(), got));
     if (std::ferror(file.get())) {
         errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
         return false;
@@ -46,10 +99,14 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
     };
 
     try {
-        std::string body;
+        // The page is analysed as it is read; the lines are written once the whole page has
+        // been read, so a page that cannot be read gives its message and no line.
+        const std::string dateText = DateText(options.year, options.month, options.day);
+        PageAnalysis analysis(dateText);
         std::string errorText;
+        std::string body;
         if (options.pageFile) {
-            if (!readPageFile(*options.pageFile, body, errorText))
+            if (!readPageFile(*options.pageFile, analysis, errorText))
                 return fail(errorText);
         } else {
             const std::string address
@@ -57,16 +114,13 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
                                     options.limitPosition, options.sender, "");
             if (!HttpGetPage(address, body, errorText))
                 return fail(errorText);
+            analysis.feed(body);
         }
+        analysis.finish();
 
-        std::vector<std::string> rows = ExtractSpotRows(
-            SplitPageLines(body), DateText(options.year, options.month, options.day));
-        body.clear();
-        body.shrink_to_fit();
-
-        SpotTable table;
-        AnalyseSpotRows(rows, table,
-                        {nullptr, [&out](const std::string& line) { out << line << '\n'; }});
+        out.write(analysis.text.data(), static_cast<std::streamsize>(analysis.text.size()));
+        if (!analysis.failure.empty())
+            return fail(analysis.failure);
         out.flush();
         if (!out)
             return fail("cannot write to standard output");

@@ -46,11 +46,14 @@ bool matchesFolded(const char* text, const FoldedPattern& pattern) {
     }
 }
 
+constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
+constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
+
 /// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
-/// ASCII case. One pass: the kept text is copied once.
-std::string removeIgnoringCase(std::string_view text, const FoldedPattern& pattern) {
-    std::string kept;
-    kept.reserve(text.size());
+/// ASCII case, writing the kept text to kept (its capacity reused). One pass: the kept text
+/// is copied once.
+void removeIgnoringCase(std::string_view text, const FoldedPattern& pattern, std::string& kept) {
+    kept.clear();
     const char first = pattern.lowered[0]; // "&", not a letter
     const std::size_t n = pattern.length;
     std::size_t copiedUpTo = 0;
@@ -69,11 +72,51 @@ std::string removeIgnoringCase(std::string_view text, const FoldedPattern& patte
         }
     }
     kept.append(text, copiedUpTo);
-    return kept;
 }
 
-constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
-constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
+/// Whether text contains the pattern (case-sensitive), by Boyer-Moore-Horspool: the row
+/// markers are long, so most bytes of a line are skipped.
+class MarkerSearch {
+public:
+    explicit MarkerSearch(std::string_view pattern) : pattern(pattern) {
+        for (std::size_t& s : shift)
+            s = pattern.size();
+        for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+            shift[static_cast<unsigned char>(pattern[i])] = pattern.size() - 1 - i;
+    }
+
+    [[nodiscard]] bool foundIn(std::string_view text) const {
+        const std::size_t n = pattern.size();
+        if (text.size() < n)
+            return false;
+        const char last = pattern[n - 1];
+        for (std::size_t at = 0; at + n <= text.size();) {
+            const char c = text[at + n - 1];
+            if (c == last && std::memcmp(text.data() + at, pattern.data(), n - 1) == 0)
+                return true;
+            at += shift[static_cast<unsigned char>(c)];
+        }
+        return false;
+    }
+
+private:
+    std::string_view pattern;
+    std::size_t shift[256];
+};
+
+const MarkerSearch EvenRowSearch{EvenRowMarker};
+const MarkerSearch OddRowSearch{OddRowMarker};
+
+/// TransformRowLine into row, with scratch for the text between the two removals.
+void transformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
+                      std::string& row) {
+    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
+    removeIgnoringCase(line, FoldedLeftSeparator, scratch);
+    removeIgnoringCase(scratch, FoldedRightSeparator, row);
+    if (row.size() >= RowEndLength)
+        row.resize(row.size() - RowEndLength);
+}
+
 static_assert(LeftCellSeparator.size() >= 8
               && LeftCellSeparator.size() <= FoldedPattern::MaxLength);
 static_assert(RightCellSeparator.size() >= 8
@@ -89,33 +132,42 @@ std::string DateText(int year, int month, int day) {
 }
 
 std::string TransformRowLine(std::string_view line, std::size_t markerLength) {
-    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    std::string row = removeIgnoringCase(line, FoldedLeftSeparator);
-    row = removeIgnoringCase(row, FoldedRightSeparator);
-    if (row.size() >= RowEndLength)
-        row.resize(row.size() - RowEndLength);
+    std::string scratch;
+    std::string row;
+    transformRowLine(line, markerLength, scratch, row);
     return row;
+}
+
+SpotRowExtractor::SpotRowExtractor(std::string_view dateText) : dateText(dateText) { }
+
+int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2]) {
+    int count = 0;
+    std::string_view s = line;
+    if (EvenRowSearch.foundIn(s)) {
+        transformRowLine(s, EvenRowMarker.size(), scratch, evenRow);
+        s = evenRow;
+        if (s.find(dateText) != std::string_view::npos)
+            rows[count++] = s;
+    }
+    // The odd-row test sees the line as the even-row transform left it.
+    if (OddRowSearch.foundIn(s)) {
+        transformRowLine(s, OddRowMarker.size(), scratch, oddRow);
+        s = oddRow;
+        if (s.find(dateText) != std::string_view::npos)
+            rows[count++] = s;
+    }
+    return count;
 }
 
 std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
                                          std::string_view dateText) {
     std::vector<std::string> spotRows;
-    std::string transformed;
+    SpotRowExtractor extractor(dateText);
+    std::string_view rows[2];
     for (const std::string& line : pageLines) {
-        std::string_view s = line; // copied only when a row line is transformed
-        if (s.find(EvenRowMarker) != std::string_view::npos) {
-            transformed = TransformRowLine(s, EvenRowMarker.size());
-            s = transformed;
-            if (s.find(dateText) != std::string_view::npos)
-                spotRows.emplace_back(s);
-        }
-        // The odd-row test sees the line as the even-row transform left it.
-        if (s.find(OddRowMarker) != std::string_view::npos) {
-            transformed = TransformRowLine(s, OddRowMarker.size());
-            s = transformed;
-            if (s.find(dateText) != std::string_view::npos)
-                spotRows.emplace_back(s);
-        }
+        const int count = extractor.rowsOf(line, rows);
+        for (int r = 0; r < count; ++r)
+            spotRows.emplace_back(rows[r]);
     }
     return spotRows;
 }

@@ -27,3 +27,22 @@ inline constexpr std::size_t RowEndLength = 16;
 /// date text occurs anywhere in it.
 [[nodiscard]] std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
                                                        std::string_view dateText);
+
+/// ExtractSpotRows one page line at a time, with its buffers kept from line to line.
+class SpotRowExtractor {
+public:
+    /// @param[in] dateText the date text rows are kept for; must outlive the extractor.
+    explicit SpotRowExtractor(std::string_view dateText);
+
+    /// The spot rows of one page line, as ExtractSpotRows gives them for it: none, one, or
+    /// two (the even-row and then the odd-row transform).
+    /// @param[out] rows the rows, valid until the next call.
+    /// @return how many rows the line gives.
+    int rowsOf(std::string_view line, std::string_view (&rows)[2]);
+
+private:
+    std::string_view dateText;
+    std::string scratch;
+    std::string evenRow;
+    std::string oddRow;
+};

@@ -3,6 +3,7 @@
 #include "text/AsciiText.h"
 #include "text/ConversionError.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -80,4 +81,22 @@ std::string RoundedToText(double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
+}
+
+void AppendIntegerText(std::string& text, std::int64_t value) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, written.ptr);
+}
+
+void AppendRoundedText(std::string& text, double value) {
+    double rounded = std::round(value);
+    if (rounded == 0.0)
+        rounded = 0.0;
+    constexpr double int64Bound = 9223372036854775808.0; // 2^63
+    if (rounded > -int64Bound && rounded < int64Bound) {
+        AppendIntegerText(text, static_cast<std::int64_t>(rounded));
+        return;
+    }
+    text += RoundedToText(value);
 }

@@ -26,3 +26,9 @@
 /// with halves away from zero ("1156" for 1155.804, "-3" for -2.5, "-1" for -1.0). A value
 /// that rounds to zero is written "0", never "-0".
 [[nodiscard]] std::string RoundedToText(double value);
+
+/// Appends IntegerToText(value) to text.
+void AppendIntegerText(std::string& text, std::int64_t value);
+
+/// Appends RoundedToText(value) to text.
+void AppendRoundedText(std::string& text, double value);
