@@ -5,6 +5,7 @@
 #include "text/NumberText.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -50,15 +51,31 @@ std::string AnalysisLine(const LinjeType& record) {
 }
 
 void AppendAnalysisLine(std::string& text, const LinjeType& record) {
+    // The numbers are written into a local buffer first: one append for all four.
+    char numbers[4 * 24 + 8];
+    char* at = numbers;
+    const auto integer = [&at, &numbers](std::int64_t value) {
+        *at++ = ';';
+        at = std::to_chars(at, numbers + sizeof numbers, value).ptr;
+    };
+    integer(record.Snr);
+    integer(record.PowerDbm);
+    const double distance = RoundedForText(record.DistanceKm);
+    const double bearing = RoundedForText(record.Azimuth);
+    text.reserve(text.size() + record.TimeStamp.size() + record.Reporter.size()
+                 + record.ReporterGrid.size() + 2 + sizeof numbers);
     text += record.TimeStamp;
     text += ';';
     text += record.Reporter;
     text += ';';
     text += record.ReporterGrid;
-    text += ';';
-    AppendIntegerText(text, record.Snr);
-    text += ';';
-    AppendIntegerText(text, record.PowerDbm);
+    if (FitsIntegerText(distance) && FitsIntegerText(bearing)) {
+        integer(static_cast<std::int64_t>(distance));
+        integer(static_cast<std::int64_t>(bearing));
+        text.append(numbers, at);
+        return;
+    }
+    text.append(numbers, at);
     text += ';';
     AppendRoundedText(text, record.DistanceKm);
     text += ';';

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 /// A separator prepared for a case-insensitive comparison eight bytes at a time: the pattern
@@ -33,45 +37,74 @@ std::uint64_t load8(const char* p) {
     return value;
 }
 
-/// Whether text starts with the pattern, letters compared without case. The pattern is at
-/// least eight bytes long; the last chunk overlaps the one before it.
-bool matchesFolded(const char* text, const FoldedPattern& pattern) {
-    const std::size_t n = pattern.length;
-    for (std::size_t i = 0;; i += 8) {
-        const std::size_t at = i + 8 <= n ? i : n - 8;
-        if ((load8(text + at) | load8(pattern.foldMask + at)) != load8(pattern.lowered + at))
-            return false;
-        if (at + 8 >= n)
-            return true;
-    }
+/// Whether the eight bytes of text at offset at match the pattern's there.
+inline bool chunkMatches(const char* text, const FoldedPattern& pattern, std::size_t at) {
+    return (load8(text + at) | load8(pattern.foldMask + at)) == load8(pattern.lowered + at);
+}
+
+/// Whether text starts with the pattern, letters compared without case, in four chunks of
+/// eight bytes: at 0, 8, 16 and the last eight (which overlaps the chunk before it). The
+/// pattern is 24 to 32 bytes long.
+inline bool matchesFolded(const char* text, const FoldedPattern& pattern) {
+    return chunkMatches(text, pattern, 0) && chunkMatches(text, pattern, 8)
+        && chunkMatches(text, pattern, 16) && chunkMatches(text, pattern, pattern.length - 8);
 }
 
 constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
 constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
 
+/// The offset of the first "&" in text[from, limit), or limit. Sixteen bytes at a time where
+/// SSE2 is there; text must hold at least limit + 15 bytes.
+std::size_t findAmpersand(const char* text, std::size_t from, std::size_t limit) {
+#if defined(__SSE2__)
+    const __m128i ampersands = _mm_set1_epi8('&');
+    while (from < limit) {
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from)); // NOLINT
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
+        if (limit - from < 16)
+            mask &= (1u << (limit - from)) - 1;
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        from += 16;
+    }
+    return limit;
+#else
+    const void* found = std::memchr(text + from, '&', limit - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : limit;
+#endif
+}
+
 /// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
 /// ASCII case, writing the kept text to kept (its capacity reused). One pass: the kept text
-/// is copied once.
-void removeIgnoringCase(std::string_view text, const FoldedPattern& pattern, std::string& kept) {
-    kept.clear();
-    const char first = pattern.lowered[0]; // "&", not a letter
+/// is copied once. The pattern is a template argument so that its comparison is unrolled
+/// with the pattern's bytes as constants.
+template <const FoldedPattern& pattern>
+void removeIgnoringCase(std::string_view text, std::string& kept) {
     const std::size_t n = pattern.length;
+    kept.resize(text.size());
+    char* const out = kept.data();
+    std::size_t written = 0;
     std::size_t copiedUpTo = 0;
-    std::size_t i = 0;
-    while (i + n <= text.size()) {
-        const void* found = std::memchr(text.data() + i, first, text.size() - n + 1 - i);
-        if (!found)
-            break;
-        i = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (matchesFolded(text.data() + i, pattern)) {
-            kept.append(text, copiedUpTo, i - copiedUpTo);
-            i += n;
-            copiedUpTo = i;
-        } else {
-            ++i;
+    if (text.size() >= n) {
+        // A match can start at 0 .. limit - 1; the pattern's length (at least 24) leaves the
+        // bytes findAmpersand reads beyond the limit inside the text.
+        const std::size_t limit = text.size() - n + 1;
+        std::size_t i = 0;
+        while ((i = findAmpersand(text.data(), i, limit)) < limit) {
+            if (matchesFolded(text.data() + i, pattern)) {
+                std::memcpy(out + written, text.data() + copiedUpTo, i - copiedUpTo);
+                written += i - copiedUpTo;
+                i += n;
+                copiedUpTo = i;
+            } else {
+                ++i;
+            }
         }
     }
-    kept.append(text, copiedUpTo);
+    std::memcpy(out + written, text.data() + copiedUpTo, text.size() - copiedUpTo);
+    written += text.size() - copiedUpTo;
+    kept.resize(written);
 }
 
 /// Whether text contains the pattern (case-sensitive), by Boyer-Moore-Horspool: the row
@@ -111,16 +144,14 @@ const MarkerSearch OddRowSearch{OddRowMarker};
 void transformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
                       std::string& row) {
     line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    removeIgnoringCase(line, FoldedLeftSeparator, scratch);
-    removeIgnoringCase(scratch, FoldedRightSeparator, row);
+    removeIgnoringCase<FoldedLeftSeparator>(line, scratch);
+    removeIgnoringCase<FoldedRightSeparator>(scratch, row);
     if (row.size() >= RowEndLength)
         row.resize(row.size() - RowEndLength);
 }
 
-static_assert(LeftCellSeparator.size() >= 8
-              && LeftCellSeparator.size() <= FoldedPattern::MaxLength);
-static_assert(RightCellSeparator.size() >= 8
-              && RightCellSeparator.size() <= FoldedPattern::MaxLength);
+static_assert(LeftCellSeparator.size() >= 24 && LeftCellSeparator.size() <= 32);
+static_assert(RightCellSeparator.size() >= 24 && RightCellSeparator.size() <= 32);
 static_assert(LeftCellSeparator.front() == '&' && RightCellSeparator.front() == '&');
 
 } // namespace

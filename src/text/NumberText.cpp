@@ -89,14 +89,15 @@ void AppendIntegerText(std::string& text, std::int64_t value) {
     text.append(buffer, written.ptr);
 }
 
+double RoundedForText(double value) {
+    const double rounded = std::round(value); // halves away from zero
+    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
+}
+
 void AppendRoundedText(std::string& text, double value) {
-    double rounded = std::round(value);
-    if (rounded == 0.0)
-        rounded = 0.0;
-    constexpr double int64Bound = 9223372036854775808.0; // 2^63
-    if (rounded > -int64Bound && rounded < int64Bound) {
+    const double rounded = RoundedForText(value);
+    if (FitsIntegerText(rounded))
         AppendIntegerText(text, static_cast<std::int64_t>(rounded));
-        return;
-    }
-    text += RoundedToText(value);
+    else
+        text += RoundedToText(value);
 }
