@@ -107,7 +107,7 @@ GreatCircleStart PrepareGreatCircleStart(double lat, double lon) {
 DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start, double lat2,
                                                  double lon2) {
     const bool inRanges = inRange(start.lat, 90.0) && inRange(start.lon, 180.0)
-                       && inRange(lat2, 90.0) && inRange(lon2, 180.0);
+        && inRange(lat2, 90.0) && inRange(lon2, 180.0);
     const bool identical = start.lat == lat2 && start.lon == lon2;
     DistanceAndBearing result{-1.0, -1.0};
     if (!inRanges && identical)
