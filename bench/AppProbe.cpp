@@ -20,6 +20,7 @@
 
 #include "LineListView.h"
 
+#include "VindroskVersion.h"
 #include "retrieval/HttpGetPage.h"
 
 #include <cstdio>

@@ -1,12 +1,9 @@
 #include "StartOptions.h"
 
+#include "VindroskVersion.h"
 #include "retrieval/SpotQuery.h"
 
 #include <QCommandLineParser>
-
-#ifndef VINDROSK_VERSION
-#define VINDROSK_VERSION "0.0.0"
-#endif
 
 namespace {
 

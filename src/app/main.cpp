@@ -5,6 +5,7 @@
 #include "u_frmKalk.h"
 #include "u_frmMain.h"
 
+#include "VindroskVersion.h"
 #include "retrieval/HttpGetPage.h"
 
 #include <cstdio>

@@ -15,9 +15,7 @@
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
-#ifdef VINDROSK_HAVE_MAPMAKER
 #include "map/mapmaker/AzimuthalMapPicture.h"
-#endif
 
 #include <cstdlib>
 #include <vector>
@@ -152,7 +150,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
     connect(ui.SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
     ui.PaintBox1->setPaintHandler([this](QPaintEvent* event) { paintMapArea(event); });
-#ifdef VINDROSK_HAVE_MAPMAKER
     ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createMapMenu();
@@ -161,7 +158,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         if (chosen && chosen->isEnabled())
             MakeMapClick();
     });
-#endif
 
     baseAddress = DefaultServerBaseAddress;
     ui.Button1->setFocus();
@@ -328,19 +324,15 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
-#ifdef VINDROSK_HAVE_MAPMAKER
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
     makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
-#endif
     return menu;
 }
 
 void TfrmMain::MakeMapClick() {
-#ifdef VINDROSK_HAVE_MAPMAKER
     MakeAzimuthalMap(ui.Locator2->text().toStdString(), MapPicturePath.toStdString());
     Update();
-#endif
 }
 
 bool TfrmMain::event(QEvent* event) {

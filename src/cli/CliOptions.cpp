@@ -1,12 +1,9 @@
 #include "cli/CliOptions.h"
 
+#include "VindroskVersion.h"
 #include "text/AsciiText.h"
 
 #include <array>
-
-#ifndef VINDROSK_VERSION
-#error "VINDROSK_VERSION must be defined by the build"
-#endif
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "retrieval/HttpResponseParser.h"
 #include "retrieval/NetworkError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -155,41 +157,88 @@ template <typename Value> void setOption(CURL* curl, CURLoption option, Value va
                            + Curl().easy_strerror(code));
 }
 
-/// Blocks until the socket is ready; no time limit, as reading waits as long as it takes.
-bool waitForSocket(curl_socket_t socket, short events) {
+using Clock = std::chrono::steady_clock;
+
+enum class Wait { Ready, NoData, Failed };
+
+/// Blocks until the socket is ready, or until the deadline has passed.
+Wait waitForSocket(curl_socket_t socket, short events, Clock::time_point deadline) {
     pollfd fd{socket, events, 0};
     for (;;) {
-        const int ready = poll(&fd, 1, -1);
+        const auto left
+            = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Wait::NoData;
+        const int ready = poll(&fd, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
         if (ready > 0)
-            return true;
+            return Wait::Ready;
         if (ready < 0 && errno != EINTR)
-            return false;
+            return Wait::Failed;
     }
 }
 
-bool sendRequest(CURL* curl, curl_socket_t socket, const std::string& request) {
+/// "No data from host:port for 120 s", the limit in seconds with as many decimals as it has.
+std::string noDataMessage(const Target& target, std::chrono::milliseconds limit) {
+    const long long milliseconds = limit.count();
+    std::string seconds = std::to_string(milliseconds / 1000);
+    if (const long long fraction = milliseconds % 1000; fraction != 0) {
+        std::string decimals = std::to_string(1000 + fraction).substr(1);
+        while (decimals.back() == '0')
+            decimals.pop_back();
+        seconds += "." + decimals;
+    }
+    return "No data from " + target.hostPort + " for " + seconds + " s";
+}
+
+Wait sendRequest(CURL* curl, curl_socket_t socket, const std::string& request,
+                 Clock::time_point deadline) {
     std::size_t done = 0;
     while (done < request.size()) {
         std::size_t sent = 0;
         const CURLcode code
             = Curl().easy_send(curl, request.data() + done, request.size() - done, &sent);
         if (code == CURLE_AGAIN) {
-            if (!waitForSocket(socket, POLLOUT))
-                return false;
+            if (const Wait wait = waitForSocket(socket, POLLOUT, deadline); wait != Wait::Ready)
+                return wait;
             continue;
         }
         if (code != CURLE_OK)
-            return false;
+            return Wait::Failed;
         done += sent;
     }
-    return true;
+    return Wait::Ready;
+}
+
+std::string requestHead(const Target& target) {
+    return "GET " + target.requestTarget + " HTTP/1.1\r\n" + "Host: " + target.hostHeader + "\r\n"
+        + "User-Agent: Mozilla/5.0\r\n" + "Connection: close\r\n\r\n";
 }
 
 } // namespace
 
 bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText) {
+    return HttpGetPage(address, pageBuffer, errorText, HttpFetchOptions{});
+}
+
+std::optional<std::string> HttpRequestHead(const std::string& address, std::string& errorText) {
+    errorText.clear();
+    const UrlHandle url(Curl().url(), Curl().url_cleanup);
+    if (!url) {
+        errorText = "Out of memory";
+        return std::nullopt;
+    }
+    const std::optional<Target> target = parseAddress(address, url.get(), errorText);
+    if (!target)
+        return std::nullopt;
+    return requestHead(*target);
+}
+
+bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText,
+                 const HttpFetchOptions& options) {
     errorText.clear();
     pageBuffer.clear();
+    if (options.errorStatusBody)
+        options.errorStatusBody->clear();
 
     const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
@@ -217,6 +266,11 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     setOption(curl.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     setOption(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
     setOption(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) {
+        setOption(curl.get(), CURLOPT_CAINFO, options.caFile.c_str());
+        // Only the given file: no folder of further CA certificates.
+        setOption(curl.get(), CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
 
     const CURLcode connected = Curl().easy_perform(curl.get());
     if (connected != CURLE_OK)
@@ -229,21 +283,32 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
         return false;
     }
 
-    const std::string request = "GET " + target->requestTarget + " HTTP/1.1\r\n" + "Host: "
-        + target->hostHeader + "\r\n" + "User-Agent: Mozilla/5.0\r\n" + "Connection: close\r\n\r\n";
-    if (!sendRequest(curl.get(), socket, request)) {
+    // The no-data limit runs from the connect and starts again with every byte received.
+    Clock::time_point deadline = Clock::now() + options.noDataLimit;
+    const Wait sent = sendRequest(curl.get(), socket, requestHead(*target), deadline);
+    if (sent == Wait::NoData) {
+        errorText = noDataMessage(*target, options.noDataLimit);
+        return false;
+    }
+    if (sent != Wait::Ready) {
         errorText = "Error writing data to socket";
         return false;
     }
 
-    HttpResponseParser parser;
+    HttpResponseParser parser(options.errorStatusBody ? HttpResponseParser::ErrorStatus::ReadBody
+                                                      : HttpResponseParser::ErrorStatus::Stop);
     std::vector<char> block(ReadBlockBytes);
     HttpResponseParser::State state = HttpResponseParser::State::Reading;
     while (state == HttpResponseParser::State::Reading) {
         std::size_t received = 0;
         const CURLcode code = Curl().easy_recv(curl.get(), block.data(), block.size(), &received);
         if (code == CURLE_AGAIN) {
-            if (!waitForSocket(socket, POLLIN)) {
+            const Wait wait = waitForSocket(socket, POLLIN, deadline);
+            if (wait == Wait::NoData) {
+                errorText = noDataMessage(*target, options.noDataLimit);
+                return false;
+            }
+            if (wait != Wait::Ready) {
                 errorText = "Error reading data from socket";
                 return false;
             }
@@ -253,11 +318,15 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
             errorText = "Error reading data from socket";
             return false;
         }
+        if (received > 0)
+            deadline = Clock::now() + options.noDataLimit;
         state = received == 0 ? parser.finish()
                               : parser.feed(std::string_view(block.data(), received));
     }
     if (state == HttpResponseParser::State::Failed) {
         errorText = parser.errorText();
+        if (options.errorStatusBody)
+            *options.errorStatusBody = parser.takeBody();
         return false;
     }
     pageBuffer = parser.takeBody();

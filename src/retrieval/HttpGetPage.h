@@ -1,15 +1,35 @@
 // One HTTP/1.1 GET of a page into a byte buffer, over libcurl.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
+
+/// The choices of one fetch; every one at its default is how the program fetches.
+struct HttpFetchOptions {
+    /// The fetch fails when no byte has arrived for this long ("No data from HOST:PORT for
+    /// 120 s"); a transfer that makes progress has no time limit. Must be positive.
+    std::chrono::milliseconds noDataLimit{std::chrono::seconds{120}};
+    /// A file of trusted CA certificates (PEM) that replaces the system's CA store for https;
+    /// empty: the system's store. For tests; the program never sets it.
+    std::string caFile;
+    /// When set, receives the body of an answer whose status is not 200 (the failure message
+    /// stays "Unexpected response status code: N"), read to its end under the same size
+    /// limit as a page; cleared first, and empty unless such a body was read whole. When not
+    /// set, the fetch stops at the status line of such an answer.
+    std::string* errorStatusBody = nullptr;
+};
 
 /// Fetches one page.
 ///
 /// One GET over HTTP/1.1 with "User-Agent: Mozilla/5.0" (besides Host and "Connection:
-/// close"); connect timeout 3000 ms, no read timeout; redirects are not followed; only status
-/// 200 succeeds; a chunked body is de-chunked; https verifies the server's certificate
-/// against the system's CA store. Proxy settings of the environment are ignored: the request
-/// goes to the host the address names, and nowhere else.
+/// close"); connect timeout 3000 ms; no limit on a transfer that makes progress, but one
+/// during which no byte arrives for options.noDataLimit fails; redirects are not followed;
+/// only status 200 succeeds; a chunked body is de-chunked; a body larger than
+/// HttpResponseParser::MaxBodySize (256 MiB) fails before it is stored; https verifies the
+/// server's certificate and its name against the system's CA store (or options.caFile). Proxy
+/// settings of the environment are ignored: the request goes to the host the address names, and
+/// nowhere else.
 ///
 /// @param[in] address the full address, "http://" or "https://" and a host, optionally a
 ///   port, path and query. The scheme may be written in any case. An address that is empty,
@@ -23,17 +43,31 @@
 ///   result is false.
 /// @return true when the page was fetched, false on a failure at the HTTP level: a status
 ///   other than 200 ("Unexpected response status code: N"), a malformed status line or
-///   chunk line, a chunk over HttpResponseParser::MaxChunkSize, a read error or reset
-///   ("Error reading data from socket"), a body cut short of its Content-Length or its last
-///   chunk, a bad address or scheme.
+///   chunk line, a chunk over HttpResponseParser::MaxChunkSize, a body over
+///   HttpResponseParser::MaxBodySize ("Response body too large: more than 256 MiB"), a
+///   Content-Encoding other than identity ("Unsupported content coding in response: gzip"),
+///   a read error or reset ("Error reading data from socket"), no byte for the no-data limit
+///   ("No data from host:port for 120 s"), a body cut short of its Content-Length or its
+///   last chunk, a bad address or scheme.
 /// @throws NetworkError for failures below the HTTP level: "Host name resolution for
 ///   "host" failed.", "Connect to host:port failed.", "Connection to host:port timed out.",
 ///   and "Secure connection to host:port failed: ..." for a TLS handshake or certificate
 ///   failure. The port is the address's or the scheme's default.
+bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText,
+                 const HttpFetchOptions& options);
+/// The fetch with every option at its default.
 bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText);
 
-/// Initialises libcurl for the whole program; create one in main() before any fetch and
-/// before other threads start. Throws NetworkError when libcurl cannot be initialised.
+/// The request head (request line and header lines, each ending in CR LF, and the empty line)
+/// that HttpGetPage sends for an address; nothing, with the message in errorText, for an
+/// address HttpGetPage refuses. The Host header carries the port only when it is not the
+/// scheme's default.
+[[nodiscard]] std::optional<std::string> HttpRequestHead(const std::string& address,
+                                                         std::string& errorText);
+
+/// libcurl for the whole program; create one in main() before any fetch. The library is
+/// loaded from libcurl.so.4 and initialised by the first fetch, which throws NetworkError when
+/// it cannot be loaded or initialised; the end of this object releases it.
 class HttpLibrary {
 public:
     HttpLibrary();

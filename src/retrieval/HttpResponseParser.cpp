@@ -3,6 +3,7 @@
 #include "text/AsciiText.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ namespace {
 constexpr std::uint64_t MaxReserveBytes = 64 * 1024 * 1024;
 // How much of a malformed line a message quotes.
 constexpr std::size_t MaxQuotedLength = 64;
+// The first storage a growing body gets; a power of two, as every later step is.
+constexpr std::size_t FirstBodyCapacity = 64 * 1024;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -74,13 +77,43 @@ std::string quoted(std::string_view text) {
 } // namespace
 
 HttpResponseParser::State HttpResponseParser::fail(std::string message) {
-    error = std::move(message);
+    // Whatever went wrong in the rest of an answer with another status, that status is what
+    // the caller is told.
+    error = statusFailure.empty() ? std::move(message) : statusFailure;
     bodyBytes.clear();
     bodyBytes.shrink_to_fit();
     currentLine.clear();
     currentState = State::Failed;
     step = Step::Finished;
     return currentState;
+}
+
+HttpResponseParser::State HttpResponseParser::complete() {
+    step = Step::Finished;
+    currentLine.clear();
+    if (statusFailure.empty()) {
+        currentState = State::Done;
+    } else {
+        error = statusFailure;
+        currentState = State::Failed;
+    }
+    return currentState;
+}
+
+bool HttpResponseParser::bodyFits(std::uint64_t moreBytes) {
+    if (moreBytes <= MaxBodySize && bodyBytes.size() <= MaxBodySize - moreBytes)
+        return true;
+    fail("Response body too large: more than " + std::to_string(MaxBodySize >> 20) + " MiB");
+    return false;
+}
+
+void HttpResponseParser::appendBody(std::string_view bytes) {
+    const std::size_t needed = bodyBytes.size() + bytes.size();
+    if (needed > bodyBytes.capacity()) {
+        const std::size_t wanted = std::bit_ceil(std::max(needed, FirstBodyCapacity));
+        bodyBytes.reserve(std::min(wanted, static_cast<std::size_t>(MaxBodySize)));
+    }
+    bodyBytes.append(bytes);
 }
 
 HttpResponseParser::LineResult HttpResponseParser::takeLine(std::string_view& input,
@@ -135,10 +168,8 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
                 ok = handleHeaderLine(line);
             else if (step == Step::ChunkLine)
                 ok = handleChunkLine(line);
-            else if (line.empty()) {
-                step = Step::Finished;
-                currentState = State::Done;
-            }
+            else if (line.empty())
+                complete();
             if (!ok)
                 return currentState;
             break;
@@ -147,13 +178,12 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
         case Step::ChunkData: {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::uint64_t>(remaining, static_cast<std::uint64_t>(input.size())));
-            bodyBytes.append(input.substr(0, taken));
+            appendBody(input.substr(0, taken));
             input.remove_prefix(taken);
             remaining -= taken;
             if (remaining == 0) {
                 if (step == Step::FixedBody) {
-                    step = Step::Finished;
-                    currentState = State::Done;
+                    complete();
                 } else {
                     step = Step::ChunkDataEnd;
                 }
@@ -176,7 +206,9 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
             break;
         }
         case Step::CloseBody:
-            bodyBytes.append(input);
+            if (!bodyFits(input.size()))
+                return currentState;
+            appendBody(input);
             input = {};
             break;
         case Step::Finished:
@@ -210,9 +242,7 @@ HttpResponseParser::State HttpResponseParser::finish() {
     case Step::CloseBody:
     case Step::TrailerLine:
         // The body is complete; trailers carry nothing we keep.
-        step = Step::Finished;
-        currentState = State::Done;
-        return currentState;
+        return complete();
     case Step::ChunkLine:
         if (!currentLine.empty())
             return fail("Chunk line end missing");
@@ -249,8 +279,12 @@ bool HttpResponseParser::handleStatusLine(std::string_view line) {
     }
     status = value;
     if (value != 200) {
-        fail("Unexpected response status code: " + std::to_string(value));
-        return false;
+        const std::string message = "Unexpected response status code: " + std::to_string(value);
+        if (errorStatusHandling == ErrorStatus::Stop) {
+            fail(message);
+            return false;
+        }
+        statusFailure = message;
     }
     interim = false;
     step = Step::HeaderLine;
@@ -297,20 +331,41 @@ bool HttpResponseParser::handleHeaderLine(std::string_view line) {
             }
             chunked = true;
         }
+    } else if (EqualIgnoringAsciiCase(name, "Content-Encoding")) {
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view coding = trimmed(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+            if (coding.empty() || EqualIgnoringAsciiCase(coding, "identity"))
+                continue;
+            // We ask for no coding and undo none: such a body is not the page.
+            std::string shown(coding.substr(0, MaxQuotedLength));
+            if (coding.size() > MaxQuotedLength)
+                shown += "...";
+            fail("Unsupported content coding in response: " + shown);
+            return false;
+        }
     }
     return true;
 }
 
 bool HttpResponseParser::startBody() {
+    // Answers to a GET that never carry a body, whatever their head says.
+    if (status == 204 || status == 304) {
+        complete();
+        return true;
+    }
     if (chunked) {
         // A chunked body ignores any Content-Length.
         step = Step::ChunkLine;
     } else if (haveContentLength) {
         if (contentLength == 0) {
-            step = Step::Finished;
-            currentState = State::Done;
+            complete();
             return true;
         }
+        if (!bodyFits(contentLength))
+            return false;
         remaining = contentLength;
         bodyBytes.reserve(static_cast<std::size_t>(std::min(contentLength, MaxReserveBytes)));
         step = Step::FixedBody;
@@ -348,6 +403,8 @@ bool HttpResponseParser::handleChunkLine(std::string_view line) {
         step = Step::TrailerLine;
         return true;
     }
+    if (!bodyFits(size))
+        return false;
     remaining = size;
     step = Step::ChunkData;
     return true;

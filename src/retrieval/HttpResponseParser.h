@@ -6,7 +6,9 @@
 // It understands the status line, header lines, interim 1xx responses (skipped), bodies
 // delimited by Content-Length, chunked bodies (chunk extensions and trailers are read and
 // dropped) and bodies that run to the end of the connection. Only a final status 200 is a
-// success; every other status ends the parse as soon as its status line is read.
+// success; every other status ends the parse as soon as its status line is read, unless the
+// parser was asked to read the body of such an answer too. A body is never let grow past
+// MaxBodySize, and one in a content coding other than identity is refused.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,23 @@ public:
         Done, ///< a complete status 200 response has been read; body() holds its body
         Failed ///< the response is unusable; errorText() says why
     };
+    /// What becomes of an answer whose final status is not 200.
+    enum class ErrorStatus {
+        Stop, ///< fail as soon as its status line is read
+        /// read its body to the end as for a 200 answer, then fail with body() holding it;
+        /// any failure while reading it leaves body() empty. The message is always the
+        /// status one.
+        ReadBody
+    };
+
+    explicit HttpResponseParser(ErrorStatus errorStatus = ErrorStatus::Stop)
+        : errorStatusHandling(errorStatus) { }
+
+    /// Largest body kept, in bytes (256 MiB, about a thousand times the largest page the
+    /// spot database sends). A larger body fails with "Response body too large: more than
+    /// 256 MiB" before its bytes are stored: at once for a larger Content-Length or chunk
+    /// size, otherwise at the first byte past the limit.
+    static constexpr std::uint64_t MaxBodySize = std::uint64_t{256} << 20;
 
     /// Largest chunk a chunked body may announce, in bytes (1 GiB). A larger size fails with
     /// "Chunk too big: Got N, maximum allowed size: 1073741824"; N is the announced size in
@@ -70,6 +89,13 @@ private:
     enum class LineResult { Complete, Incomplete, TooLong };
 
     State fail(std::string message);
+    /// The end of a complete answer: Done for status 200, Failed for another status.
+    State complete();
+    /// Appends to the body, growing its storage in steps of powers of two up to MaxBodySize
+    /// so that a body near the limit never holds much more memory than its size.
+    void appendBody(std::string_view bytes);
+    /// False, after failing, when the body would grow past MaxBodySize by more bytes.
+    bool bodyFits(std::uint64_t moreBytes);
     /// Takes one line (LF or CR LF ended) from the input into currentLine.
     LineResult takeLine(std::string_view& input, bool& sawLineEnd);
     bool handleStatusLine(std::string_view line);
@@ -84,6 +110,8 @@ private:
     std::string currentLine; // bytes of a line not yet ended
     std::size_t headBytes = 0;
     int status = 0;
+    ErrorStatus errorStatusHandling;
+    std::string statusFailure; // the message for a final status other than 200
     bool interim = false; // reading the head of a 1xx answer
     bool chunked = false;
     bool haveContentLength = false;

@@ -3,8 +3,8 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include "TemporaryFolder.h"
-#include "cli/MakeMapCommand.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
+#include "map/mapmaker/MakeMapCommand.h"
 #include "map/mapmaker/MapPalette.h"
 #include "text/VindroskError.h"
 

@@ -31,6 +31,12 @@ Fetch fetch(const std::string& address) {
     return result;
 }
 
+Fetch fetch(const std::string& address, const HttpFetchOptions& options) {
+    Fetch result{false, "stale page", "stale error"};
+    result.ok = HttpGetPage(address, result.page, result.error, options);
+    return result;
+}
+
 /// The message of the NetworkError the fetch throws; empty when it throws none.
 std::string networkErrorOf(const std::string& address) {
     std::string page, error;
@@ -333,4 +339,37 @@ TEST(HttpGetPage, AcceptsTheSchemeInAnyCase) {
     const Fetch result = fetch("HTTP://127.0.0.1:" + std::to_string(server.port()) + queryPath);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.page, "page");
+}
+
+TEST(HttpGetPage, HandsOutTheBodyOfAnotherStatusWhenAsked) {
+    const struct {
+        const char* name;
+        std::string response;
+        std::string error;
+        std::string statusBody;
+    } cases[] = {
+        {"Refused",
+         FakeSpotServer::statusResponse(400, "Bad Request", "",
+                                        "Code: 62. DB::Exception: Syntax error\nmore\n"),
+         "Unexpected response status code: 400", "Code: 62. DB::Exception: Syntax error\nmore\n"},
+        {"ChunkedServerError",
+         "HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "4\r\nbusy\r\n0\r\n\r\n",
+         "Unexpected response status code: 500", "busy"},
+        {"CutShort", "HTTP/1.1 503 Unavailable\r\nContent-Length: 40\r\n\r\nhalf",
+         "Unexpected response status code: 503", ""},
+        {"PageStillArrives", FakeSpotServer::okResponse("page"), "", ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.response);
+        std::string statusBody = "stale";
+        HttpFetchOptions options;
+        options.errorStatusBody = &statusBody;
+        const Fetch result = fetch(server.baseAddress() + queryPath, options);
+        EXPECT_EQ(result.ok, testCase.error.empty());
+        EXPECT_EQ(result.error, testCase.error);
+        EXPECT_EQ(result.page, result.ok ? "page" : "");
+        EXPECT_EQ(statusBody, testCase.statusBody);
+    }
 }

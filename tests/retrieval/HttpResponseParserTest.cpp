@@ -78,6 +78,14 @@ const GoodCase goodCases[] = {
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
      "3\r\nabc\r\n0\r\nExpires: never\r\nX-Check: 1\r\n\r\n",
      "abc"},
+    {"ChunkedMultiDigitHexSizes",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+     "10\r\n"
+         + std::string(16, 'a') + "\r\n1A\r\n" + std::string(26, 'b') + "\r\n1f\r\n"
+         + std::string(31, 'c') + "\r\n1aB\r\n" + std::string(427, 'd') + "\r\n0\r\n\r\n",
+     std::string(16, 'a') + std::string(26, 'b') + std::string(31, 'c') + std::string(427, 'd')},
+    {"ContentCodingIdentity",
+     "HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Length: 2\r\n\r\nok", "ok"},
     {"ChunkedLeadingZerosInSize",
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
      "00000000000000000000003\r\nabc\r\n0\r\n\r\n",
@@ -181,6 +189,10 @@ const BadCase badCases[] = {
      "Chunk too big: Got 18446744073709551615, maximum allowed size: 1073741824"},
     {"ChunkBeyond64Bits", chunkedHead + "123456789abcdef012\r\n",
      "Chunk too big: Got 18446744073709551615, maximum allowed size: 1073741824"},
+    {"ChunkOverTheBodyLimit", chunkedHead + "10000001\r\n",
+     "Response body too large: more than 256 MiB"},
+    {"ChunksAddingUpOverTheBodyLimit", chunkedHead + "3\r\nabc\r\nffffffe\r\n",
+     "Response body too large: more than 256 MiB"},
     {"ChunkSizeNotHex", chunkedHead + "xyz\r\nxyz\r\n0\r\n\r\n",
      "Invalid chunk size in response: \"xyz\""},
     {"ChunkSizeEmpty", chunkedHead + "\r\n", "Invalid chunk size in response: \"\""},
@@ -197,6 +209,16 @@ const BadCase badCases[] = {
     {"NothingReceived", "", "The server closed the connection without sending a response"},
     {"HeadCutShort", "HTTP/1.1 200 OK\r\nContent-Len", "Response head cut short"},
     {"StatusLineCutShort", "HTTP/1.1 200 OK", "Response head cut short"},
+    {"ContentLengthOverTheBodyLimit", "HTTP/1.1 200 OK\r\nContent-Length: 268435457\r\n\r\nabc",
+     "Response body too large: more than 256 MiB"},
+    {"ContentLengthTenToTheFifteenth",
+     "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000000\r\n\r\nabc",
+     "Response body too large: more than 256 MiB"},
+    {"ContentCodingGzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1F\x8B",
+     "Unsupported content coding in response: gzip"},
+    {"ContentCodingAfterIdentity",
+     "HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-encoding: identity , br\r\n\r\nok",
+     "Unsupported content coding in response: br"},
     {"ContentLengthNotNumber", "HTTP/1.1 200 OK\r\nContent-Length: ten\r\n\r\n",
      "Invalid Content-Length in response: \"ten\""},
     {"ContentLengthNegative", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n",
@@ -244,8 +266,9 @@ TEST(HttpResponseParser, StopsAtABadStatusWithoutWaitingForTheBody) {
 }
 
 TEST(HttpResponseParser, AcceptsTheLargestChunk) {
-    // The limit itself is allowed: the chunk line passes, then the data is cut short.
-    const Outcome outcome = parse(chunkedHead + "40000000\r\nabc", 0);
+    // A chunk as large as the body limit is allowed: the chunk line passes, then the data is
+    // cut short.
+    const Outcome outcome = parse(chunkedHead + "10000000\r\nabc", 0);
     EXPECT_EQ(outcome.error,
               "Response body cut short: the connection closed before the last chunk");
 }
@@ -300,5 +323,55 @@ TEST(HttpResponseParser, GivesTheSameResultWhereverTheBytesAreCut) {
         ASSERT_EQ(split.state, whole.state);
         ASSERT_EQ(split.error, whole.error);
         ASSERT_EQ(split.body, whole.body);
+    }
+}
+
+TEST(HttpResponseParser, ReadsTheBodyOfAnotherStatusWhenAsked) {
+    const struct {
+        const char* name;
+        std::string response;
+        int status;
+        std::string body; // what the failed parse holds
+    } cases[] = {
+        {"ContentLength", "HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n\r\nno table", 404,
+         "no table"},
+        {"Chunked",
+         "HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "11\r\nCode: 62. DB::Exc\r\n7\r\neption\n\r\n0\r\n\r\n",
+         500, "Code: 62. DB::Exception\n"},
+        {"CloseDelimited", "HTTP/1.1 400 Bad Request\r\n\r\nbad query\n", 400, "bad query\n"},
+        {"AfterInterim", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 403 No\r\n\r\nnot you", 403,
+         "not you"},
+        {"NoContentHasNoBody", "HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\n", 204, ""},
+        {"CutShortLeavesNone", "HTTP/1.1 500 Oops\r\nContent-Length: 50\r\n\r\nhalf", 500, ""},
+        {"OverTheLimitLeavesNone", "HTTP/1.1 500 Oops\r\nContent-Length: 268435457\r\n\r\nhalf",
+         500, ""},
+        {"CodedLeavesNone", "HTTP/1.1 500 Oops\r\nContent-Encoding: gzip\r\n\r\n\x1F\x8B", 500, ""},
+        {"BadChunkLeavesNone",
+         "HTTP/1.1 502 Bad Gateway\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 502, ""},
+    };
+    for (const auto& testCase : cases) {
+        for (const std::size_t piece : pieceSizes) {
+            SCOPED_TRACE(std::string(testCase.name) + ", pieces of " + std::to_string(piece));
+            HttpResponseParser parser(HttpResponseParser::ErrorStatus::ReadBody);
+            const std::size_t step = piece == 0 ? testCase.response.size() : piece;
+            for (std::size_t at = 0; at < testCase.response.size(); at += step)
+                parser.feed(std::string_view(testCase.response).substr(at, step));
+            EXPECT_EQ(parser.finish(), State::Failed);
+            EXPECT_EQ(parser.errorText(),
+                      "Unexpected response status code: " + std::to_string(testCase.status));
+            EXPECT_EQ(parser.statusCode(), testCase.status);
+            EXPECT_EQ(parser.body(), testCase.body);
+        }
+    }
+}
+
+TEST(HttpResponseParser, ReadingTheBodyOfAnotherStatusLeavesA200Alone) {
+    for (const GoodCase& testCase : goodCases) {
+        SCOPED_TRACE(testCase.name);
+        HttpResponseParser parser(HttpResponseParser::ErrorStatus::ReadBody);
+        parser.feed(testCase.response);
+        EXPECT_EQ(parser.finish(), State::Done) << parser.errorText();
+        EXPECT_EQ(parser.body(), testCase.body);
     }
 }

@@ -385,7 +385,8 @@ GeoPoint MapCentreOfLocator(std::string_view locator) {
     return {LocatorToDegrees(locator, true), LocatorToDegrees(locator, false)};
 }
 
-void MakeAzimuthalMap(std::string_view locator, const std::string& path) {
+void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm) {
+    (void)radiusKm;
     const GeoPoint centre = MapCentreOfLocator(locator);
     std::string caption(locator);
     std::transform(caption.begin(), caption.end(), caption.begin(),

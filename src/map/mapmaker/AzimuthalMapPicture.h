@@ -19,8 +19,10 @@ inline constexpr std::int32_t MapPictureSizePx = 705;
 ///
 /// @param[in] locator a six- or four-character Maidenhead locator; its centre is the map's.
 /// @param[in] path the BMP file to write.
+/// @param[in] radiusKm the distance at half the picture's width (km, > 0); EarthMapRadiusKm
+///   shows the whole earth, the antipode on the rim.
 /// @throws VindroskError when the locator cannot be decoded or the file cannot be written.
-void MakeAzimuthalMap(std::string_view locator, const std::string& path);
+void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm = 3000.0);
 
 /// The point that a map for the locator is centred on: the centre of its sub-square (six
 /// characters) or square (four), as LocatorToDegrees decodes it.

@@ -1,6 +1,6 @@
 // vindrosk-makemap LOCATOR FILE: writes the map picture for one locator. vindrosk-cli
 // --make-map LOCATOR --out FILE runs it.
-#include "cli/MakeMapCommand.h"
+#include "map/mapmaker/MakeMapCommand.h"
 
 #include <iostream>
 

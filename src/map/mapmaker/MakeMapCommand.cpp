@@ -1,4 +1,4 @@
-#include "cli/MakeMapCommand.h"
+#include "map/mapmaker/MakeMapCommand.h"
 
 #include "map/mapmaker/AzimuthalMapPicture.h"
 #include "text/VindroskError.h"
