@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -51,35 +52,52 @@ std::string AnalysisLine(const LinjeType& record) {
 }
 
 void AppendAnalysisLine(std::string& text, const LinjeType& record) {
-    // The numbers are written into a local buffer first: one append for all four.
-    char numbers[4 * 24 + 8];
-    char* at = numbers;
-    const auto integer = [&at, &numbers](std::int64_t value) {
-        *at++ = ';';
-        at = std::to_chars(at, numbers + sizeof numbers, value).ptr;
+    const double distance = RoundedForText(record.DistanceKm);
+    const double bearing = RoundedForText(record.Azimuth);
+    if (!FitsIntegerText(distance) || !FitsIntegerText(bearing)) {
+        // Beyond the 64-bit range, infinite or not a number: written as RoundedToText does.
+        text += record.TimeStamp;
+        text += ';';
+        text += record.Reporter;
+        text += ';';
+        text += record.ReporterGrid;
+        text += ';';
+        AppendIntegerText(text, record.Snr);
+        text += ';';
+        AppendIntegerText(text, record.PowerDbm);
+        text += ';';
+        AppendRoundedText(text, record.DistanceKm);
+        text += ';';
+        AppendRoundedText(text, record.Azimuth);
+        return;
+    }
+    // The four numbers are written into a local buffer, then the whole line is copied into
+    // the text, grown once.
+    char numbers[4 * 21];
+    char* end = numbers;
+    const auto integer = [&end, &numbers](std::int64_t value) {
+        *end++ = ';';
+        end = std::to_chars(end, numbers + sizeof numbers, value).ptr;
     };
     integer(record.Snr);
     integer(record.PowerDbm);
-    const double distance = RoundedForText(record.DistanceKm);
-    const double bearing = RoundedForText(record.Azimuth);
-    text.reserve(text.size() + record.TimeStamp.size() + record.Reporter.size()
-                 + record.ReporterGrid.size() + 2 + sizeof numbers);
-    text += record.TimeStamp;
-    text += ';';
-    text += record.Reporter;
-    text += ';';
-    text += record.ReporterGrid;
-    if (FitsIntegerText(distance) && FitsIntegerText(bearing)) {
-        integer(static_cast<std::int64_t>(distance));
-        integer(static_cast<std::int64_t>(bearing));
-        text.append(numbers, at);
-        return;
-    }
-    text.append(numbers, at);
-    text += ';';
-    AppendRoundedText(text, record.DistanceKm);
-    text += ';';
-    AppendRoundedText(text, record.Azimuth);
+    integer(static_cast<std::int64_t>(distance));
+    integer(static_cast<std::int64_t>(bearing));
+    const std::size_t numbersLength = static_cast<std::size_t>(end - numbers);
+    const std::size_t start = text.size();
+    text.resize(start + record.TimeStamp.size() + record.Reporter.size()
+                + record.ReporterGrid.size() + 2 + numbersLength);
+    char* at = text.data() + start;
+    const auto put = [&at](const char* bytes, std::size_t length) {
+        std::memcpy(at, bytes, length);
+        at += length;
+    };
+    put(record.TimeStamp.data(), record.TimeStamp.size());
+    *at++ = ';';
+    put(record.Reporter.data(), record.Reporter.size());
+    *at++ = ';';
+    put(record.ReporterGrid.data(), record.ReporterGrid.size());
+    put(numbers, numbersLength);
 }
 
 void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,

@@ -140,12 +140,98 @@ private:
 const MarkerSearch EvenRowSearch{EvenRowMarker};
 const MarkerSearch OddRowSearch{OddRowMarker};
 
-/// TransformRowLine into row, with scratch for the text between the two removals.
+/// Whether the length bytes at text are the first length bytes of the right-cell separator,
+/// letters compared without case.
+bool startsRightSeparator(const char* text, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) {
+        if ((text[k] | FoldedRightSeparator.foldMask[k]) != FoldedRightSeparator.lowered[k])
+            return false;
+    }
+    return true;
+}
+
+/// The offset of the right-cell separator's second "&" ("&nbsp" at its end).
+constexpr std::size_t RightInnerAmpersand = RightCellSeparator.rfind('&');
+static_assert(RightCellSeparator.find('&', 1) == RightInnerAmpersand);
+static_assert(LeftCellSeparator.size() < RightCellSeparator.size());
+
+/// The two removals of TransformRowLine (every left-cell separator, then every right-cell
+/// separator of what is left) in one pass over the text, taking at each "&" the left
+/// separator, else the right one. That gives the same text unless
+///   (a) a left separator starts inside a right separator taken here (at its second "&"):
+///       the first removal would have taken the left one, or
+///   (b) the first removal joins text that ends in the start of a right separator to text
+///       that completes it: the second removal would take one that the text never held.
+/// Both are looked for; when either is possible the result is false and kept is of no use.
+/// For (b) the text before a removed left separator, back to the previous one, must not end
+/// in the start of a right separator; such a start begins at a kept "&", the last one or the
+/// one 27 bytes before it (the separator's own two "&").
+bool removeSeparatorsInOnePass(std::string_view text, std::string& kept) {
+    constexpr std::size_t LeftLength = LeftCellSeparator.size();
+    constexpr std::size_t RightLength = RightCellSeparator.size();
+    constexpr std::size_t None = std::string_view::npos;
+    kept.resize(text.size());
+    char* const out = kept.data();
+    std::size_t written = 0;
+    std::size_t copiedUpTo = 0;
+    std::size_t afterLeft = 0; // where the text after the last removed left separator starts
+    std::size_t lastAmpersand = None; // the last "&" that the first removal would keep
+    const auto copyUpTo = [&](std::size_t end) {
+        std::memcpy(out + written, text.data() + copiedUpTo, end - copiedUpTo);
+        written += end - copiedUpTo;
+    };
+    const auto mayEndInRightStart = [&](std::size_t end) {
+        if (lastAmpersand == None || lastAmpersand < afterLeft
+            || end - lastAmpersand >= RightLength)
+            return false;
+        if (startsRightSeparator(text.data() + lastAmpersand, end - lastAmpersand))
+            return true;
+        const std::size_t earlier = lastAmpersand - RightInnerAmpersand;
+        return lastAmpersand >= afterLeft + RightInnerAmpersand && end - earlier < RightLength
+            && startsRightSeparator(text.data() + earlier, end - earlier);
+    };
+    if (text.size() >= LeftLength) {
+        // A separator can start at 0 .. limit - 1; findAmpersand reads up to 15 bytes beyond
+        // the limit, which the separator's length leaves inside the text.
+        const std::size_t limit = text.size() - LeftLength + 1;
+        std::size_t i = 0;
+        while ((i = findAmpersand(text.data(), i, limit)) < limit) {
+            const char* const at = text.data() + i;
+            if (matchesFolded(at, FoldedLeftSeparator)) {
+                if (mayEndInRightStart(i))
+                    return false; // (b)
+                copyUpTo(i);
+                i += LeftLength;
+                copiedUpTo = i;
+                afterLeft = i;
+            } else if (i + RightLength <= text.size() && matchesFolded(at, FoldedRightSeparator)) {
+                if (i + RightInnerAmpersand + LeftLength <= text.size()
+                    && matchesFolded(at + RightInnerAmpersand, FoldedLeftSeparator))
+                    return false; // (a)
+                copyUpTo(i);
+                lastAmpersand = i + RightInnerAmpersand;
+                i += RightLength;
+                copiedUpTo = i;
+            } else {
+                lastAmpersand = i;
+                ++i;
+            }
+        }
+    }
+    copyUpTo(text.size());
+    kept.resize(written);
+    return true;
+}
+
+/// TransformRowLine into row, with scratch for the text between the two removals when they
+/// cannot be done in one pass.
 void transformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
                       std::string& row) {
     line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    removeIgnoringCase<FoldedLeftSeparator>(line, scratch);
-    removeIgnoringCase<FoldedRightSeparator>(scratch, row);
+    if (!removeSeparatorsInOnePass(line, row)) {
+        removeIgnoringCase<FoldedLeftSeparator>(line, scratch);
+        removeIgnoringCase<FoldedRightSeparator>(scratch, row);
+    }
     if (row.size() >= RowEndLength)
         row.resize(row.size() - RowEndLength);
 }
