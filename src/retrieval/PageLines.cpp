@@ -65,17 +65,41 @@ const char* findByte(const char* from, const char* end, char c) {
     return found ? static_cast<const char*>(found) : end;
 }
 
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    const char* const end = text.data() + text.size();
+    const char* lineStart = text.data();
+    // The next CR and the next LF are each searched again only once passed, so every byte is
+    // looked at a bounded number of times even when the text has only one kind of line end.
+    const char* nextCr = findByte(lineStart, end, '\r');
+    const char* nextLf = findByte(lineStart, end, '\n');
+    while (lineStart != end) {
+        if (nextCr < lineStart)
+            nextCr = findByte(lineStart, end, '\r');
+        if (nextLf < lineStart)
+            nextLf = findByte(lineStart, end, '\n');
+        const char* lineEnd = nextCr < nextLf ? nextCr : nextLf;
+        lines.emplace_back(lineStart, lineEnd);
+        if (lineEnd == end)
+            break;
+        lineStart = lineEnd + 1;
+        if (*lineEnd == '\r' && lineStart != end && *lineStart == '\n')
+            ++lineStart; // CR LF is one line end
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::string> SplitPageLines(std::string_view body) {
-    PageLineSplitter splitter;
-    splitter.feed(body);
-    splitter.finish();
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (splitter.next(line))
-        lines.emplace_back(line);
-    return lines;
+    // The whole body at once, without the splitter's bookkeeping for pieces: the same lines.
+    if (body.starts_with(Utf8Bom))
+        return splitLines(body.substr(Utf8Bom.size()));
+    if (body.starts_with(Utf16LeBom))
+        return splitLines(utf16ToUtf8(body.substr(Utf16LeBom.size()), false));
+    if (body.starts_with(Utf16BeBom))
+        return splitLines(utf16ToUtf8(body.substr(Utf16BeBom.size()), true));
+    return splitLines(body);
 }
 
 void PageLineSplitter::feed(std::string_view piece) {
