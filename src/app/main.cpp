@@ -1,5 +1,6 @@
 // Start-up: the command line, the application object with its error report, the main window
 // and the hidden calculator window.
+#include "MapRadiusSetting.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
@@ -48,10 +49,13 @@ int main(int argc, char* argv[]) {
     if (options.action != StartOptions::Action::Run)
         return printed(options);
 
-    const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
 
     TfrmMain frmMain;
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
+    frmMain.setMapRadiusKm(MapRadiusSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
+                     [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

@@ -8,6 +8,7 @@
 #include "analysis/AnalysisLineFields.h"
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
+#include "map/MapRadius.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
@@ -17,10 +18,13 @@
 
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +45,10 @@ constexpr int MarkerLabelOffsetYPx = 18;
 // and label reach far less); skipping it keeps the painter away from extreme coordinates.
 constexpr std::int64_t MarkerDrawLimitPx = 100000;
 constexpr double InchesPerMeter = 39.37007874015748;
+// The corner notes' box (pixels): its distance from the map area's edges, and the room
+// around the text inside it.
+constexpr int MapNoteMarginPx = 6;
+constexpr int MapNotePaddingPx = 4;
 
 // The busy cursor for the fetch, restored on every way out of it.
 class BusyCursor {
@@ -183,6 +191,13 @@ QImage readMapPictureOnce(const QString& path, int dotsPerMeterX, int dotsPerMet
     }
 }
 
+// The radius as the "Kartradius" menu names it.
+QString mapRadiusLabel(double radiusKm) {
+    if (radiusKm == EarthMapRadiusKm)
+        return QStringLiteral("Hele jorden");
+    return QString::number(std::llround(radiusKm)) + QStringLiteral(" km");
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
@@ -211,10 +226,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createMapMenu();
-        const QAction* chosen = menu->exec(ui.PaintBox1->mapToGlobal(at));
         // Run outside the menu's own event loop, so an error leaves from here.
-        if (chosen && chosen->isEnabled())
-            MakeMapClick();
+        mapMenuChosen(menu->exec(ui.PaintBox1->mapToGlobal(at)));
     });
 
     baseAddress = DefaultServerBaseAddress;
@@ -230,6 +243,26 @@ void TfrmMain::setCalculator(TfrmKalk* calculator) {
 
 void TfrmMain::setServerBaseAddress(const std::string& address) {
     baseAddress = address;
+}
+
+void TfrmMain::setMapRadiusKm(double radius) {
+    if (radius == radiusKm)
+        return;
+    radiusKm = radius;
+    // Another picture: a fault of the new one is reported in its turn.
+    mapPictureFaultReported = false;
+    ui.PaintBox1->update();
+}
+
+QString TfrmMain::mapPicturePath() const {
+    return QStringLiteral("./") + QString::fromStdString(MapPictureFileName(radiusKm));
+}
+
+QStringList TfrmMain::mapNotes() const {
+    QStringList notes = redrawNotes;
+    if (!pageNote.isEmpty())
+        notes.prepend(pageNote);
+    return notes;
 }
 
 void TfrmMain::FormCreate() {
@@ -257,6 +290,7 @@ void TfrmMain::Button1Click() {
     ui.SynEdit1->clearLines();
     ui.SynEdit2->clearLines();
     ui.SynEdit3->clearLines();
+    pageNote.clear();
     const std::string reporter = ui.leSpotterCS->text().toStdString();
     const int limitPosition = selectedPosition(ui.cbLines);
     const int bandPosition = selectedPosition(ui.cbBand);
@@ -275,6 +309,8 @@ void TfrmMain::Button1Click() {
         }
         // SynEdit1 holds exactly these lines; the extraction reads them from here.
         pageLines = SplitPageLines(pageBuffer);
+        if (!PageHoldsTableRow(pageLines))
+            pageNote = fromUtf8(std::string(NoSpotTableMessage));
         ui.SynEdit1->setLines(pageLines);
         ui.SynEdit2->clearLines();
     }
@@ -333,15 +369,24 @@ void TfrmMain::SynEdit2Change() { }
 void TfrmMain::Update() {
     if (mapReleased)
         return;
+    redrawNotes.clear();
     if (!drawMapBackgroundReportedOnce())
         return;
     const std::vector<std::string> lines = ui.SynEdit3->lines();
+    // Nothing on the earth lies beyond the antipode, the rim of the whole-earth map.
+    const bool countBeyond = radiusKm != EarthMapRadiusKm;
+    int beyondRim = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const MapLineFields fields = MapFieldsOfLine(lines[i]);
         const std::int32_t bearing = TextToInteger(fields.bearingText);
         const std::int32_t distance = TextToInteger(fields.distanceText);
         PlotSpot(distance, bearing, static_cast<std::int32_t>(i + 1));
+        if (countBeyond && distance > radiusKm)
+            ++beyondRim;
     }
+    if (beyondRim > 0)
+        redrawNotes.append(
+            QStringLiteral("%1 spot utenfor %2").arg(beyondRim).arg(mapRadiusLabel(radiusKm)));
     shownMap = MapBitmap;
     if (!paintingMapArea)
         ui.PaintBox1->update();
@@ -354,13 +399,31 @@ void TfrmMain::DrawMapBackground() {
     // The labels' font size must not follow the resolution written in the picture's header.
     const int dotsPerMeterX = qRound(ui.PaintBox1->logicalDpiX() * InchesPerMeter);
     const int dotsPerMeterY = qRound(ui.PaintBox1->logicalDpiY() * InchesPerMeter);
-    MapBitmap = readMapPictureOnce(MapPicturePath, dotsPerMeterX, dotsPerMeterY);
+    const QString path = mapPicturePath();
+    if (radiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
+        QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
+            + QStringLiteral(" finnes ikke");
+        // The offer, once there is a locator to draw the map for.
+        if (isDecodableLocator(ui.Locator2->text().toStdString()))
+            note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + ui.Locator2->text()
+                + QStringLiteral("»");
+        redrawNotes.append(note);
+    } else {
+        MapBitmap = readMapPictureOnce(path, dotsPerMeterX, dotsPerMeterY);
+        if (MapBitmap.size() != MapRect.size())
+            redrawNotes.append(QStringLiteral("Kartbildet er %1 × %2, ikke %3 × %4")
+                                   .arg(MapBitmap.width())
+                                   .arg(MapBitmap.height())
+                                   .arg(MapRect.width())
+                                   .arg(MapRect.height()));
+    }
     MapBitmap.setDotsPerMeterX(dotsPerMeterX);
     MapBitmap.setDotsPerMeterY(dotsPerMeterY);
 }
 
 void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {
-    const PixelPoint p = PolarToPixel(distanceKm, bearingDeg, ui.PaintBox1->width(), Centre);
+    const PixelPoint p
+        = PolarToPixel(distanceKm, bearingDeg, ui.PaintBox1->width(), Centre, radiusKm);
     if (std::llabs(p.x) > MarkerDrawLimitPx || std::llabs(p.y) > MarkerDrawLimitPx)
         return;
 
@@ -385,11 +448,39 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
     makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
+    makeMap->setObjectName(QStringLiteral("makeMap"));
+    QMenu* radii = menu->addMenu(QStringLiteral("Kartradius"));
+    auto* group = new QActionGroup(radii);
+    for (const double choiceKm : MapRadiusChoicesKm) {
+        QAction* choice = radii->addAction(mapRadiusLabel(choiceKm));
+        choice->setCheckable(true);
+        choice->setChecked(choiceKm == radiusKm);
+        choice->setData(choiceKm);
+        group->addAction(choice);
+    }
     return menu;
 }
 
+void TfrmMain::mapMenuChosen(const QAction* chosen) {
+    if (!chosen || !chosen->isEnabled())
+        return;
+    if (chosen->objectName() == QLatin1String("makeMap")) {
+        MakeMapClick();
+    } else if (chosen->data().isValid()) {
+        const double choiceKm = chosen->data().toDouble();
+        if (choiceKm != radiusKm) {
+            setMapRadiusKm(choiceKm);
+            emit mapRadiusChosen(choiceKm);
+        }
+    }
+}
+
 void TfrmMain::MakeMapClick() {
-    MakeAzimuthalMap(ui.Locator2->text().toStdString(), MapPicturePath.toStdString());
+    {
+        const BusyCursor busy;
+        MakeAzimuthalMap(ui.Locator2->text().toStdString(), mapPicturePath().toStdString(),
+                         radiusKm);
+    }
     Update();
 }
 
@@ -431,6 +522,32 @@ void TfrmMain::paintMapArea(QPaintEvent* event) {
     if (!shownMap.isNull()) {
         const QRect area = event->rect() & MapRect & shownMap.rect();
         painter.drawImage(area, shownMap, area);
+    }
+    drawMapNotes(painter);
+}
+
+void TfrmMain::drawMapNotes(QPainter& painter) const {
+    const QStringList notes = mapNotes();
+    if (notes.isEmpty())
+        return;
+    // The lower left corner: beyond the rim of the map's circle, where the pictures hold
+    // neither labels nor the attribution.
+    const QFontMetrics metrics = painter.fontMetrics();
+    int textWidth = 0;
+    for (const QString& note : notes)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(note));
+    const int textHeight = metrics.height() * static_cast<int>(notes.size());
+    const QRect box(MapNoteMarginPx,
+                    MapRect.height() - MapNoteMarginPx - textHeight - 2 * MapNotePaddingPx,
+                    textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    int baseline = box.top() + MapNotePaddingPx + metrics.ascent();
+    for (const QString& note : notes) {
+        painter.drawText(QPoint(box.left() + MapNotePaddingPx, baseline), note);
+        baseline += metrics.height();
     }
 }
 

@@ -15,16 +15,19 @@
 
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QMenu;
+class QPainter;
 class TfrmKalk;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
-    /// The background picture, relative to the working directory.
+    /// The background picture of the 3000 km map, relative to the working directory.
     static inline const QString MapPicturePath = QStringLiteral("./AzimuthalMap3000km705x705.bmp");
     /// Width and height of the map area (device-independent pixels).
     static constexpr int MapAreaSizePx = 705;
@@ -37,6 +40,12 @@ public:
     /// Scheme and host of the spot database's server, no "/" at the end.
     void setServerBaseAddress(const std::string& baseAddress);
     [[nodiscard]] const std::string& serverBaseAddress() const { return baseAddress; }
+    /// The map radius, the distance at the map area's rim (km; 3000 unless another is set).
+    /// Setting it redraws the map on the next paint.
+    void setMapRadiusKm(double radiusKm);
+    [[nodiscard]] double mapRadiusKm() const { return radiusKm; }
+    /// The background picture for the map radius, relative to the working directory.
+    [[nodiscard]] QString mapPicturePath() const;
 
     // Event handlers.
     void FormCreate();
@@ -60,8 +69,9 @@ public:
     /// copy to the map area.
     void Update();
 
-    /// Fills MapBitmap white, then replaces it by the background picture.
-    /// @throws MapPictureError when the picture is missing or cannot be read.
+    /// Fills MapBitmap white, then replaces it by the background picture. At a radius other
+    /// than 3000 km a missing picture leaves MapBitmap white, with a note saying so.
+    /// @throws MapPictureError when the picture is missing (at 3000 km) or cannot be read.
     void DrawMapBackground();
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).
@@ -69,15 +79,27 @@ public:
     /// @param[in] number the label, the line's number in the list.
     void PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number);
 
-    /// The map area's context menu, with "Lag kart for <locator>" when the map maker is
-    /// built in; enabled only while Locator2 holds a decodable locator.
+    /// The map area's context menu: "Lag kart for <locator>" when the map maker is built in,
+    /// enabled only while Locator2 holds a decodable locator; the "Kartradius" submenu, its
+    /// item for the current radius checked.
     [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
-    /// Writes a new background picture for the locator in Locator2, then redraws.
+    /// Carries out the item chosen from the map menu (none: nothing).
+    void mapMenuChosen(const QAction* chosen);
+    /// Writes a new background picture for the locator in Locator2 at the map radius, then
+    /// redraws.
     void MakeMapClick();
+
+    /// The notes in the map area's lower left corner, top line first: the page without a
+    /// spot table, a picture of the wrong size or none for the radius, spots beyond the rim.
+    [[nodiscard]] QStringList mapNotes() const;
 
     [[nodiscard]] const QImage& mapBitmap() const { return MapBitmap; }
     [[nodiscard]] QRect mapRect() const { return MapRect; }
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
+
+signals:
+    /// The user chose a map radius from the "Kartradius" menu (km).
+    void mapRadiusChosen(double radiusKm);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,11 +110,13 @@ private:
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
+    void drawMapNotes(QPainter& painter) const;
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
     std::string baseAddress;
     SpotTable spotTable;
+    double radiusKm = MapRadiusKm;
 
     QImage MapBitmap;
     QRect MapRect;
@@ -102,6 +126,9 @@ private:
     bool mapReleased = false;
     bool mapPictureFaultReported = false;
     bool paintingMapArea = false;
+    // The corner notes: the last fetch's one, and those of the last redraw.
+    QString pageNote;
+    QStringList redrawNotes;
     // The last error of a paint-time redraw that was reported; the same error from the
     // repaints that follow (closing the report box repaints the map) is not reported again.
     std::string lastPaintError;

@@ -9,11 +9,13 @@ namespace {
 
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
-    = "--server, --call, --band, --lines, --date, --page, --make-map, --out, --help, --version";
+    = "--server, --call, --band, --lines, --date, --page, --make-map, --radius, --earth, --out, "
+      "--help, --version";
 
 /// Options that take a value.
-constexpr std::array<std::string_view, 8> ValueOptions
-    = {"--server", "--call", "--band", "--lines", "--date", "--page", "--make-map", "--out"};
+constexpr std::array<std::string_view, 9> ValueOptions
+    = {"--server", "--call",     "--band",   "--lines", "--date",
+       "--page",   "--make-map", "--radius", "--out"};
 
 [[noreturn]] void usageError(const std::string& message) {
     throw UsageError(message + std::string(HelpHint));
@@ -84,6 +86,22 @@ void parseDate(std::string_view text, CliOptions& options) {
     options.day = day;
 }
 
+/// Whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, digits only.
+double parseRadius(std::string_view text) {
+    // Five digits at most: enough for the largest radius, and no overflow on a long number.
+    int km = 0;
+    bool valid = !text.empty() && text.size() <= 5;
+    for (std::size_t i = 0; valid && i < text.size(); ++i) {
+        valid = text[i] >= '0' && text[i] <= '9';
+        km = km * 10 + (text[i] - '0');
+    }
+    if (!valid || km < MinimumMapRadiusKm || km > MaximumMapRadiusKm)
+        usageError("invalid radius '" + std::string(text) + "'; expected whole km from "
+                   + std::to_string(MinimumMapRadiusKm) + " to "
+                   + std::to_string(MaximumMapRadiusKm) + ", or --earth for the whole earth");
+    return km;
+}
+
 void applyOption(std::string_view name, std::string_view value, CliOptions& options) {
     if (name == "--server") {
         // The address is completed with "/olddb?..."; a "/" typed at its end would double.
@@ -104,6 +122,8 @@ void applyOption(std::string_view name, std::string_view value, CliOptions& opti
         options.makeMapLocator = std::string(value);
     } else if (name == "--out") {
         options.mapOutFile = std::string(value);
+    } else if (name == "--radius") {
+        options.mapRadiusKm = parseRadius(value);
     }
 }
 
@@ -119,6 +139,8 @@ bool takesValue(std::string_view name) {
 
 CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
     CliOptions options;
+    bool earth = false;
+    bool radius = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help") {
@@ -135,6 +157,13 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        if (name == "--earth") {
+            if (equals != std::string_view::npos)
+                usageError("option '--earth' takes no value");
+            earth = true;
+            continue;
+        }
+        radius = radius || name == "--radius";
         if (!takesValue(name))
             usageError("unrecognised option '" + std::string(name)
                        + "'; accepted options: " + std::string(AcceptedOptions));
@@ -148,8 +177,15 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
         }
         applyOption(name, value, options);
     }
+    if (radius && earth)
+        usageError("options '--radius' and '--earth' exclude each other");
+    if (earth)
+        options.mapRadiusKm = EarthMapRadiusKm;
     if (options.mapOutFile && !options.makeMapLocator)
         usageError("option '--out' goes with '--make-map LOCATOR'");
+    if ((radius || earth) && !options.makeMapLocator)
+        usageError("option '" + std::string(radius ? "--radius" : "--earth")
+                   + "' goes with '--make-map LOCATOR'");
     if (options.makeMapLocator && !options.mapOutFile)
         usageError("option '--make-map' needs '--out FILE'");
     return options;
@@ -193,8 +229,10 @@ std::string CliUsageText() {
     text += itemLines(LimitItems);
     text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
             "  --page FILE       read the page from FILE instead of fetching it\n"
-            "  --make-map LOCATOR --out FILE\n"
-            "                    write the background map picture for LOCATOR to FILE\n"
+            "  --make-map LOCATOR [--radius KM | --earth] --out FILE\n"
+            "                    write the background map picture for LOCATOR to FILE,\n"
+            "                    KM (100 to 20015, default 3000) at half its width, or\n"
+            "                    the whole earth with the antipode on the rim\n"
             "  --help            display this help and exit\n"
             "  --version         output version information and exit\n"
             "\n"

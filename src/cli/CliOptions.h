@@ -2,6 +2,7 @@
 // read), which date to keep, and the map picture command.
 #pragma once
 
+#include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
 #include "text/VindroskError.h"
 
@@ -15,6 +16,10 @@ class UsageError : public VindroskError {
 public:
     using VindroskError::VindroskError;
 };
+
+/// The radii --radius accepts (whole km); --earth asks for the whole earth.
+inline constexpr int MinimumMapRadiusKm = 100;
+inline constexpr int MaximumMapRadiusKm = static_cast<int>(EarthMapRadiusKm); // 20015
 
 /// What the command line asks for. Every option is optional; the defaults are the main
 /// window's start values.
@@ -33,16 +38,20 @@ struct CliOptions {
 
     std::optional<std::string> makeMapLocator; ///< --make-map
     std::optional<std::string> mapOutFile; ///< --out
+    /// --radius KM (whole km), or EarthMapRadiusKm for --earth; unset: the map's 3000 km
+    std::optional<double> mapRadiusKm;
 };
 
 /// Parses the arguments after the program name. Options take their value as the next
-/// argument or after "=" ("--band 40m", "--band=40m"); a repeated option keeps its last
-/// value. --help and --version end the parsing where they stand.
+/// argument or after "=" ("--band 40m", "--band=40m"), except --earth, which takes none; a
+/// repeated option keeps its last value. --help and --version end the parsing where they
+/// stand.
 ///
 /// @param[in] arguments the arguments, without the program name.
 /// @throws UsageError for an unknown option or argument, a missing value, a band or number
-///   of lines that is not in its list, a malformed or impossible date, --out without
-///   --make-map or --make-map without --out.
+///   of lines that is not in its list, a malformed or impossible date, a radius that is not
+///   whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out,
+///   --radius or --earth without --make-map, or --make-map without --out.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
 
 /// The text --help prints.

@@ -43,6 +43,8 @@ public:
     std::string text;
     /// The message of the failure that ended the analysis; empty while none.
     std::string failure;
+    /// Whether a line held a table row's start tag (PageHoldsTableRow).
+    bool sawTableRow = false;
 
 private:
     void analyseLines() {
@@ -50,6 +52,8 @@ private:
         std::string_view rows[2];
         try {
             while (splitter.next(line)) {
+                if (!sawTableRow)
+                    sawTableRow = LineHoldsTableRow(line);
                 const int count = extractor.rowsOf(line, rows);
                 for (int r = 0; r < count; ++r) {
                     analyser.analyse(rows[r], record);
@@ -118,6 +122,8 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
         }
         analysis.finish();
 
+        if (!analysis.sawTableRow)
+            return fail(NoSpotTableMessage);
         out.write(analysis.text.data(), static_cast<std::streamsize>(analysis.text.size()));
         if (!analysis.failure.empty())
             return fail(analysis.failure);

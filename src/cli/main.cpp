@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include <iostream>
 #include <string_view>
@@ -19,8 +21,10 @@ constexpr int ExitUsage = 2;
 
 // The map maker draws with Qt. It is a program of its own, run in place of this one, so that
 // the log command starts without loading Qt. It lies beside vindrosk-cli in the build folder
-// and in the private program folder when installed.
-int runMapMaker(const std::string& locator, const std::string& outPath) {
+// and in the private program folder when installed. The radius goes to it as whole km, or as
+// "earth" for the whole earth.
+int runMapMaker(const std::string& locator, const std::string& outPath,
+                std::optional<double> radiusKm) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -33,8 +37,13 @@ int runMapMaker(const std::string& locator, const std::string& outPath) {
             std::string program = candidate.string();
             std::string locatorArgument = locator;
             std::string outArgument = outPath;
-            char* const argv[]
-                = {program.data(), locatorArgument.data(), outArgument.data(), nullptr};
+            std::string radiusArgument;
+            if (radiusKm)
+                radiusArgument = *radiusKm == EarthMapRadiusKm
+                    ? "earth"
+                    : std::to_string(std::llround(*radiusKm));
+            char* const argv[] = {program.data(), locatorArgument.data(), outArgument.data(),
+                                  radiusKm ? radiusArgument.data() : nullptr, nullptr};
             ::execv(program.c_str(), argv);
             std::cerr << "vindrosk-cli: cannot start " << program << '\n';
             return ExitFailure;
@@ -66,7 +75,7 @@ int main(int argc, char** argv) {
         return std::cout ? 0 : ExitFailure;
     }
     if (options.makeMapLocator)
-        return runMapMaker(*options.makeMapLocator, *options.mapOutFile);
+        return runMapMaker(*options.makeMapLocator, *options.mapOutFile, options.mapRadiusKm);
 
     const HttpLibrary httpLibrary;
     return RunLogCommand(options, std::cout, std::cerr);

@@ -21,8 +21,8 @@ MapCentre ComputeMapCentre(std::int32_t widthPx, std::int32_t heightPx) {
 }
 
 PixelPoint PolarToPixel(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t widthPx,
-                        const MapCentre& centre) {
-    const double kmPerPixel = MapRadiusKm / (widthPx * 0.5);
+                        const MapCentre& centre, double radiusKm) {
+    const double kmPerPixel = radiusKm / (widthPx * 0.5);
     const double r = distanceKm / kmPerPixel;
     const std::int32_t cx = centre.MapCentreX;
     const std::int32_t cy = centre.MapCentreY;

@@ -1,10 +1,11 @@
 // The map's azimuthal equidistant projection: the transmitter at the centre of the square map
-// area, 3000 km at half its width, north up, bearings clockwise.
+// area, the map radius (3000 km unless another is chosen) at half its width, north up,
+// bearings clockwise.
 #pragma once
 
 #include <cstdint>
 
-/// Kilometres at half the map area's width.
+/// Kilometres at half the map area's width, unless another map radius is chosen.
 inline constexpr std::int32_t MapRadiusKm = 3000;
 
 /// A pixel of the map area, from its top-left corner; y grows downwards.
@@ -31,6 +32,9 @@ struct MapCentre {
 ///   y = cy − round(r cos b).
 /// @param[in] widthPx the map area's width (pixels, > 0).
 /// @param[in] centre the stored centre.
-/// @return the point, unclamped: distances beyond 3000 km lie outside the area.
+/// @param[in] radiusKm the map radius, the distance at half the width (km, > 0); the scale is
+///   radiusKm / (widthPx × 0.5) km per pixel.
+/// @return the point, unclamped: distances beyond the map radius lie outside the area.
 [[nodiscard]] PixelPoint PolarToPixel(std::int32_t distanceKm, std::int32_t bearingDeg,
-                                      std::int32_t widthPx, const MapCentre& centre);
+                                      std::int32_t widthPx, const MapCentre& centre,
+                                      double radiusKm = MapRadiusKm);

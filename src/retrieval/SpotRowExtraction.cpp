@@ -288,3 +288,27 @@ std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLin
     }
     return spotRows;
 }
+
+bool LineHoldsTableRow(std::string_view line) {
+    const auto isRowStart = [](std::string_view line, std::size_t at) {
+        if (line.size() - at < 3 || line[at] != '<' || (line[at + 1] | 0x20) != 't'
+            || (line[at + 2] | 0x20) != 'r')
+            return false;
+        if (line.size() - at == 3)
+            return true;
+        const char next = line[at + 3];
+        return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n'
+            || next == '\f' || next == '/';
+    };
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1))
+        if (isRowStart(line, at))
+            return true;
+    return false;
+}
+
+bool PageHoldsTableRow(const std::vector<std::string>& pageLines) {
+    for (const std::string& line : pageLines)
+        if (LineHoldsTableRow(line))
+            return true;
+    return false;
+}

@@ -28,6 +28,18 @@ inline constexpr std::size_t RowEndLength = 16;
 [[nodiscard]] std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
                                                        std::string_view dateText);
 
+/// What a page without a single table row is reported as: an error page or a body in a form
+/// the program cannot read, not a day without spots (that page still holds the header row).
+inline constexpr std::string_view NoSpotTableMessage = "the page holds no spot table";
+
+/// Whether any line holds a table row's start tag: "<tr" (either case) followed by ">", a
+/// blank or the end of the line. The header row counts, so a page with the table but no
+/// spot rows holds one.
+[[nodiscard]] bool PageHoldsTableRow(const std::vector<std::string>& pageLines);
+
+/// Whether one line holds a table row's start tag, as PageHoldsTableRow looks for it.
+[[nodiscard]] bool LineHoldsTableRow(std::string_view line);
+
 /// ExtractSpotRows one page line at a time, with its buffers kept from line to line.
 class SpotRowExtractor {
 public:

@@ -250,6 +250,27 @@ TEST_F(HentLoggTest, PageWithoutRowsOfTheDateRedrawsTheBareMap) {
     EXPECT_EQ(Child<QLineEdit>(window, "Locator2")->text(), QStringLiteral("JO59JW"));
 }
 
+TEST_F(HentLoggTest, PageWithoutATableRowIsSaidInTheMapCorner) {
+    const FakeSpotServer errorPage(
+        FakeSpotServer::okResponse("<html><body><h1>Database unavailable</h1></body></html>"));
+    fetchFrom(errorPage);
+    EXPECT_TRUE(boxes.fetchFailures.empty());
+    EXPECT_TRUE(boxes.errorReports.empty());
+    EXPECT_TRUE(lines("SynEdit3").empty());
+    EXPECT_EQ(window.mapNotes(), QStringList{QStringLiteral("the page holds no spot table")});
+    const QImage shown = Child<QWidget>(window, "PaintBox1")->grab().toImage();
+    EXPECT_NE(shown.pixel(20, 690), PictureColour.rgb()); // the note's box
+    EXPECT_EQ(shown.pixel(352, 352), PictureColour.rgb());
+
+    // A day without spots still has the header row: no note, and the next fetch clears it.
+    const FakeSpotServer noSpots(FakeSpotServer::okResponse(SpotPage({})));
+    fetchFrom(noSpots);
+    EXPECT_TRUE(window.mapNotes().isEmpty());
+    EXPECT_EQ(
+        Child<QWidget>(window, "PaintBox1")->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        window.mapBitmap());
+}
+
 TEST_F(HentLoggTest, FailedFetchShowsItsBoxUnderTheBusyCursor) {
     const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     fetchFrom(good);

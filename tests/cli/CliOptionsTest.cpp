@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,31 @@ TEST(CliOptionsParse, MakeMapWithOut) {
     EXPECT_EQ(options.mapOutFile, "map.bmp");
 }
 
+TEST(CliOptionsParse, MapRadius) {
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::optional<double> radiusKm;
+    } cases[] = {
+        {"NoneGiven", {}, std::nullopt},
+        {"Radius", {"--radius", "10000"}, 10000.0},
+        {"RadiusAfterEquals", {"--radius=6000"}, 6000.0},
+        {"SmallestRadius", {"--radius", "100"}, 100.0},
+        {"LargestRadius", {"--radius", "20015"}, 20015.0},
+        {"LaterRadiusWins", {"--radius", "6000", "--radius", "3000"}, 3000.0},
+        {"WholeEarth", {"--earth"}, EarthMapRadiusKm},
+        {"WholeEarthAfterOut", {"--out", "map.bmp", "--earth"}, EarthMapRadiusKm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arguments arguments = {"--make-map", "JO59JW", "--out", "map.bmp"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CliOptions options = ParseCliOptions(arguments);
+        EXPECT_EQ(options.mapRadiusKm, c.radiusKm);
+        EXPECT_EQ(options.makeMapLocator, "JO59JW");
+    }
+}
+
 struct UsageCase {
     const char* name;
     Arguments arguments;
@@ -94,6 +120,36 @@ const UsageCase usageCases[] = {
     {"DateTrailingText", {"--date", "2022-05-10x"}, "invalid date"},
     {"OutWithoutMakeMap", {"--out", "map.bmp"}, "'--out' goes with '--make-map LOCATOR'"},
     {"MakeMapWithoutOut", {"--make-map", "JO59JW"}, "'--make-map' needs '--out FILE'"},
+    {"RadiusWithoutMakeMap", {"--radius", "6000"}, "'--radius' goes with '--make-map LOCATOR'"},
+    {"EarthWithoutMakeMap", {"--earth"}, "'--earth' goes with '--make-map LOCATOR'"},
+    {"RadiusAndEarth",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "6000", "--earth"},
+     "options '--radius' and '--earth' exclude each other"},
+    {"EarthWithValue",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--earth=yes"},
+     "option '--earth' takes no value"},
+    {"RadiusMissingValue",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius"},
+     "option '--radius' needs a value"},
+    {"RadiusTooSmall",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "99"},
+     "invalid radius '99'; expected whole km from 100 to 20015, or --earth for the whole earth"},
+    {"RadiusBeyondTheAntipode",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "20016"},
+     "invalid radius '20016'"},
+    {"RadiusWithUnit",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "6000km"},
+     "invalid radius '6000km'"},
+    {"RadiusWithFraction",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "6000.5"},
+     "invalid radius '6000.5'"},
+    {"RadiusNegative",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "-6000"},
+     "invalid radius '-6000'"},
+    {"RadiusEmpty", {"--make-map", "JO59JW", "--out", "m.bmp", "--radius="}, "invalid radius ''"},
+    {"RadiusHuge",
+     {"--make-map", "JO59JW", "--out", "m.bmp", "--radius", "99999999999999999999"},
+     "invalid radius '99999999999999999999'"},
 };
 
 class CliOptionsUsage : public testing::TestWithParam<UsageCase> { };

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,6 +256,31 @@ TEST_F(CliProcess, HttpFailureExitsOne) {
     EXPECT_EQ(result.err, "vindrosk-cli: Unexpected response status code: 404\n");
 }
 
+TEST_F(CliProcess, PageWithoutATableRowExitsOne) {
+    const struct {
+        const char* name;
+        std::string body;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {"ErrorPage", "<html><body><h1>Database unavailable</h1></body></html>\r\n", 1,
+         "vindrosk-cli: the page holds no spot table\n"},
+        {"EmptyBody", "", 1, "vindrosk-cli: the page holds no spot table\n"},
+        {"CompressedBytes", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03<t", 12), 1,
+         "vindrosk-cli: the page holds no spot table\n"},
+        {"HeaderRowOnly", SpotPage({}), 0, ""},
+        {"UpperCaseRow", "<TABLE>\r\n<TR>\r\n</TABLE>\r\n", 0, ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(FakeSpotServer::okResponse(testCase.body));
+        const ProcessResult result = run({"--server", server.baseAddress()});
+        EXPECT_EQ(result.exitCode, testCase.exitCode);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, testCase.err);
+    }
+}
+
 TEST_F(CliProcess, RefusedConnectionExitsOne) {
     std::string address;
     {
@@ -280,6 +306,59 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
     const std::string bytes = readFile(picture);
     ASSERT_EQ(bytes.size(), 54u + 2116u * 705u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
+}
+
+// The whole earth leaves the square's corners, beyond the antipode, white; at 3000 km the
+// map reaches into them.
+TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
+    const auto cornerOf = [](const std::string& bmp) {
+        // The top-left pixel: the last row of the bottom-up picture, blue, green, red.
+        return bmp.substr(54 + 2116u * 704u, 3);
+    };
+    const fs::path earth = folder / "earth.bmp";
+    const ProcessResult result = run({"--make-map", "JO59JW", "--earth", "--out", earth.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const fs::path near = folder / "near.bmp";
+    EXPECT_EQ(run({"--make-map", "JO59JW", "--out", near.string()}).exitCode, 0);
+    const fs::path wide = folder / "wide.bmp";
+    EXPECT_EQ(run({"--make-map", "JO59JW", "--radius=10000", "--out", wide.string()}).exitCode, 0);
+    const std::string earthBytes = readFile(earth);
+    const std::string nearBytes = readFile(near);
+    const std::string wideBytes = readFile(wide);
+    ASSERT_EQ(earthBytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(nearBytes.size(), earthBytes.size());
+    ASSERT_EQ(wideBytes.size(), earthBytes.size());
+    EXPECT_EQ(cornerOf(earthBytes), "\xff\xff\xff");
+    EXPECT_NE(cornerOf(nearBytes), "\xff\xff\xff");
+    EXPECT_NE(cornerOf(wideBytes), "\xff\xff\xff");
+    EXPECT_NE(wideBytes, nearBytes);
+}
+
+// A FIFO, or a symlink to one, is not replaced by the picture: the check looks at what the name
+// leads to (lstat and stat only, so nothing here ever opens the FIFO and blocks).
+TEST_F(CliProcess, MakeMapLeavesSpecialFilesAlone) {
+    const fs::path fifo = folder / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path link = folder / "link-to-pipe";
+    fs::create_symlink(fifo, link);
+    for (const fs::path& target : {fifo, link}) {
+        SCOPED_TRACE(target.filename().string());
+        const ProcessResult result = run({"--make-map", "JO59JW", "--out", target.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "vindrosk-cli: will not replace " + target.string()
+                      + ": it is not a regular file\n");
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::read_symlink(link), fifo);
+    // Nothing was left beside them, the captured output apart.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link-to-pipe", "pipe", "stderr", "stdout"}));
 }
 
 TEST_F(CliProcess, MakeMapRefusesBadLocator) {
@@ -315,7 +394,7 @@ TEST_F(CliProcess, AnalysesEveryRowOfHugePage) {
 namespace {
 
 TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
-    FakeSpotServer server(FakeSpotServer::okResponse(""));
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({})));
     const ProcessResult result = run({"--server", server.baseAddress(), "--call", "A&B#C +x"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(server.lastRequest().starts_with(

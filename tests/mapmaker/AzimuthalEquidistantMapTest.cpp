@@ -5,6 +5,7 @@
 #include "geo/GreatCircle.h"
 #include "geo/Locator.h"
 #include "map/AzimuthalProjection.h"
+#include "map/MapRadius.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,105 @@ TEST(AzimuthalEquidistantMapTest, InverseGivesNormalisedLongitudes) {
         EXPECT_LT(p.lonDeg, 180.0);
         EXPECT_GE(p.latDeg, -90.0);
         EXPECT_LE(p.latDeg, 90.0);
+    }
+}
+
+struct RadiusCase {
+    const char* name;
+    const char* centreLocator;
+    double radiusKm;
+    double distanceKm;
+    double bearingDeg;
+};
+
+void PrintTo(const RadiusCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.distanceKm << " km at " << c.bearingDeg << " deg from "
+         << c.centreLocator << ", radius " << c.radiusKm << " km)";
+}
+
+class ProjectionAtRadius : public testing::TestWithParam<RadiusCase> { };
+
+// At any radius a place at distance d and bearing b lies d / k pixels from the centre pixel in
+// the direction b, with k = radius / (705 × 0.5) km per pixel.
+TEST_P(ProjectionAtRadius, PlacesLieAtTheirScaledDistance) {
+    const RadiusCase& c = GetParam();
+    const GeoPoint centre = locatorCentre(c.centreLocator);
+    const AzimuthalEquidistantMap map(centre, mapWidthPx, ComputeMapCentre(mapWidthPx, mapWidthPx),
+                                      c.radiusKm);
+    const double kmPerPixel = c.radiusKm / (mapWidthPx * 0.5);
+    EXPECT_DOUBLE_EQ(map.KmPerPixel(), kmPerPixel);
+    const MapPosition drawn = map.Forward(destination(centre, c.distanceKm, c.bearingDeg));
+    const double rPx = c.distanceKm / kmPerPixel;
+    EXPECT_NEAR(drawn.distanceKm, c.distanceKm, 1e-6);
+    EXPECT_NEAR(drawn.xPx, 352.0 + rPx * std::sin(c.bearingDeg * degree), 1e-6);
+    EXPECT_NEAR(drawn.yPx, 352.0 - rPx * std::cos(c.bearingDeg * degree), 1e-6);
+}
+
+const RadiusCase radiusCases[] = {
+    {"SixThousandRimNorth", "JO59JW", 6000.0, 6000.0, 0.0},
+    {"SixThousand1000East", "JO59JW", 6000.0, 1000.0, 90.0},
+    {"SixThousandDx", "JO59JW", 6000.0, 5920.0, 287.0},
+    {"TenThousandRimEast", "FN31PR", 10000.0, 10000.0, 90.0},
+    {"TenThousand1000East", "FN31PR", 10000.0, 1000.0, 90.0},
+    {"TenThousandCorner", "FN31PR", 10000.0, 14142.0, 225.0},
+    {"EarthHalfWay", "JO59JW", EarthMapRadiusKm, 10007.5, 120.0},
+    {"Earth1000East", "JO59JW", EarthMapRadiusKm, 1000.0, 90.0},
+    {"EarthNearTheAntipode", "JO59JW", EarthMapRadiusKm, 20000.0, 200.0},
+    {"EarthJustShortOfTheRim", "QF56OD", EarthMapRadiusKm, 20014.0, 333.0},
+    {"ThreeThousandAsBefore", "JO59JW", 3000.0, 3000.0, 270.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Radii, ProjectionAtRadius, testing::ValuesIn(radiusCases),
+                         [](const testing::TestParamInfo<RadiusCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// On the whole-earth map every pixel of the disc maps back to itself, up to the rim where the
+// antipode lies; the corners beyond it show no place.
+TEST(AzimuthalEquidistantMapTest, WholeEarthInverseUndoesForward) {
+    for (const char* locator : {"JO59JW", "FN31PR", "AA00AA", "RE78IR"}) {
+        SCOPED_TRACE(locator);
+        const AzimuthalEquidistantMap map(locatorCentre(locator), mapWidthPx,
+                                          ComputeMapCentre(mapWidthPx, mapWidthPx),
+                                          EarthMapRadiusKm);
+        int onEarth = 0;
+        for (int y = 0; y < mapWidthPx; y += 8) {
+            for (int x = 0; x < mapWidthPx; x += 8) {
+                if (!map.IsOnEarth(x, y))
+                    continue;
+                ++onEarth;
+                const MapPosition back = map.Forward(map.Inverse(x, y));
+                ASSERT_NEAR(back.xPx, x, 1e-6) << "pixel " << x << ", " << y;
+                ASSERT_NEAR(back.yPx, y, 1e-6) << "pixel " << x << ", " << y;
+            }
+        }
+        // The disc holds π / 4 of the square.
+        EXPECT_NEAR(onEarth / (89.0 * 89.0), std::numbers::pi / 4.0, 0.02);
+    }
+}
+
+TEST(AzimuthalEquidistantMapTest, IsOnEarthUpToTheAntipode) {
+    const struct {
+        const char* name;
+        double radiusKm;
+        double xPx;
+        double yPx;
+        bool onEarth;
+    } cases[] = {
+        {"EarthCentre", EarthMapRadiusKm, 352.0, 352.0, true},
+        {"EarthLastPixelWest", EarthMapRadiusKm, 0.0, 352.0, true},
+        {"EarthAtTheRim", EarthMapRadiusKm, 352.0 - 352.499, 352.0, true},
+        {"EarthPastTheRim", EarthMapRadiusKm, 352.0 - 352.6, 352.0, false},
+        {"EarthCorner", EarthMapRadiusKm, 0.0, 0.0, false},
+        {"ThreeThousandCorner", 3000.0, 704.0, 704.0, true},
+        {"TenThousandCorner", 10000.0, 0.0, 704.0, true},
+        {"FifteenThousandCorner", 15000.0, 0.0, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AzimuthalEquidistantMap map(locatorCentre("JO59JW"), mapWidthPx,
+                                          ComputeMapCentre(mapWidthPx, mapWidthPx), c.radiusKm);
+        EXPECT_EQ(map.IsOnEarth(c.xPx, c.yPx), c.onEarth);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include "TemporaryFolder.h"
+#include "map/MapRadius.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 #include "map/mapmaker/MakeMapCommand.h"
 #include "map/mapmaker/MapPalette.h"
@@ -12,13 +13,19 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 // Found by argument-dependent lookup, so it lives beside Rgb in the global namespace.
@@ -80,6 +87,14 @@ TEST_F(AzimuthalMapPictureTest, IsA705By705TwentyFourBitBmp) {
     EXPECT_EQ(read32(picture, 30), 0u); // no compression
     for (int y = 0; y < 705; ++y)
         ASSERT_EQ(picture[54 + std::size_t(y) * rowBytes + rowBytes - 1], 0) << "row " << y;
+}
+
+// The picture that ships with the program is the generator's 3000 km picture for JO59JW, byte
+// for byte: drawing at other radii has not moved a pixel of it.
+TEST_F(AzimuthalMapPictureTest, IsTheShippedPictureForJO59JW) {
+    const std::vector<unsigned char> shipped = readFile(VINDROSK_SHIPPED_MAP_PICTURE);
+    ASSERT_EQ(shipped.size(), pictureFileBytes);
+    EXPECT_TRUE(picture == shipped);
 }
 
 TEST_F(AzimuthalMapPictureTest, MarksTheCentrePixel) {
@@ -253,6 +268,89 @@ TEST(AzimuthalMapPictureErrors, FailedWritesLeaveTheFolderAsItWas) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a-folder", "map.bmp"}));
 }
 
+// A symlink is written through: its target gets the picture, the link stays a link.
+TEST(AzimuthalMapPictureErrors, WritesThroughSymlinks) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        bool targetExists;
+    } cases[] = {{"LinkToFile", true}, {"DanglingLink", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        const fs::path target = folder.path() / "target.bmp";
+        if (c.targetExists)
+            writeFile(target, "an older picture");
+        fs::create_symlink("target.bmp", folder.path() / "link.bmp");
+        MakeAzimuthalMap("JO59JW", (folder.path() / "link.bmp").string());
+        EXPECT_EQ(fs::symlink_status(folder.path() / "link.bmp").type(), fs::file_type::symlink);
+        EXPECT_EQ(readFile(target).size(), pictureFileBytes);
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.bmp", "target.bmp"}));
+    }
+}
+
+// Only a missing target or a regular file is written; whatever else the name leads to is left
+// as it was, with nothing beside it. Nothing here opens the FIFO.
+TEST(AzimuthalMapPictureErrors, RefusesWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& folder)> make; // makes folder / "target"
+        fs::file_type type; // of the target itself, as lstat sees it
+    } cases[] = {
+        {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "target").c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"LinkToFifo",
+         [](const fs::path& f) {
+             ASSERT_EQ(mkfifo((f / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", f / "target");
+         },
+         fs::file_type::symlink},
+        {"Folder", [](const fs::path& f) { fs::create_directory(f / "target"); },
+         fs::file_type::directory},
+        {"LinkToFolder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "inner");
+             fs::create_symlink("inner", f / "target");
+         },
+         fs::file_type::symlink},
+        {"LinkLoop",
+         [](const fs::path& f) {
+             fs::create_symlink("other", f / "target");
+             fs::create_symlink("target", f / "other");
+         },
+         fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        c.make(folder.path());
+        const std::vector<std::string> before = folder.entries();
+        const std::string target = (folder.path() / "target").string();
+        try {
+            MakeAzimuthalMap("JO59JW", target);
+            ADD_FAILURE() << "no error";
+        } catch (const VindroskError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "will not replace " + target + ": it is not a regular file");
+        }
+        EXPECT_EQ(fs::symlink_status(target).type(), c.type);
+        EXPECT_EQ(folder.entries(), before);
+    }
+}
+
+TEST(AzimuthalMapPictureErrors, RadiusOutOfRangeThrowsAndWritesNothing) {
+    const TemporaryFolder folder;
+    const auto path = folder.path() / "map.bmp";
+    for (const double radiusKm :
+         {0.0, -3000.0, EarthMapRadiusKm * 1.001, std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(radiusKm);
+        EXPECT_THROW(MakeAzimuthalMap("JO59JW", path.string(), radiusKm), VindroskError);
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
 TEST(AzimuthalMapPictureErrors, RunMakeMapReportsOnStandardError) {
     const TemporaryFolder folder;
     const auto path = (folder.path() / "map.bmp").string();
@@ -268,6 +366,197 @@ TEST(AzimuthalMapPictureErrors, RunMakeMapReportsOnStandardError) {
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("\"XX\""), std::string::npos) << message;
     EXPECT_EQ(message.back(), '\n');
+}
+
+// Where a place lies on a picture of the given radius, computed here on its own in double
+// precision from the textbook formulas of the azimuthal equidistant projection on the
+// 6371 km sphere: angular distance c and azimuth Az from the centre, ρ = 6371 c / k with k
+// the km per pixel (the radius at half the width), x = cx + ρ sin Az, y = cy − ρ cos Az.
+struct PicturePlace {
+    int x = 0;
+    int y = 0;
+    double rimFraction = 0.0; // ρ / half the width
+};
+
+PicturePlace placeOnPicture(GeoPoint centre, GeoPoint place, double radiusKm) {
+    constexpr double radian = std::numbers::pi / 180.0;
+    const double phi0 = centre.latDeg * radian;
+    const double phi = place.latDeg * radian;
+    const double deltaLambda = (place.lonDeg - centre.lonDeg) * radian;
+    const double cosC
+        = std::sin(phi0) * std::sin(phi) + std::cos(phi0) * std::cos(phi) * std::cos(deltaLambda);
+    const double c = std::acos(std::clamp(cosC, -1.0, 1.0));
+    const double azimuth = std::atan2(std::sin(deltaLambda) * std::cos(phi),
+                                      std::cos(phi0) * std::sin(phi)
+                                          - std::sin(phi0) * std::cos(phi) * std::cos(deltaLambda));
+    const double halfWidthPx = 705 * 0.5;
+    const double rhoPx = 6371.0 * c / (radiusKm / halfWidthPx);
+    return {int(std::lround(352 + rhoPx * std::sin(azimuth))),
+            int(std::lround(352 - rhoPx * std::cos(azimuth))), rhoPx / halfWidthPx};
+}
+
+// Pictures at several radii, each drawn once for the suite.
+class MapRadiusPictureTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TemporaryFolder>();
+        const auto draw = [](const char* locator, double radiusKm) {
+            const auto path = folder->path() / (std::string(locator) + ".bmp");
+            MakeAzimuthalMap(locator, path.string(), radiusKm);
+            return readFile(path);
+        };
+        earthFromJO59JW = draw("JO59JW", EarthMapRadiusKm);
+        threeThousandFromJO59JW = draw("JO59JW", 3000.0);
+        tenThousandFromFN31pr = draw("FN31pr", 10000.0);
+        sixThousandFromJO59JW = draw("JO59JW", 6000.0);
+        tenThousandFromJO59JW = draw("JO59JW", 10000.0);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    static std::unique_ptr<TemporaryFolder> folder;
+    static std::vector<unsigned char> earthFromJO59JW;
+    static std::vector<unsigned char> threeThousandFromJO59JW;
+    static std::vector<unsigned char> tenThousandFromFN31pr;
+    static std::vector<unsigned char> sixThousandFromJO59JW;
+    static std::vector<unsigned char> tenThousandFromJO59JW;
+};
+
+std::unique_ptr<TemporaryFolder> MapRadiusPictureTest::folder;
+std::vector<unsigned char> MapRadiusPictureTest::earthFromJO59JW;
+std::vector<unsigned char> MapRadiusPictureTest::threeThousandFromJO59JW;
+std::vector<unsigned char> MapRadiusPictureTest::tenThousandFromFN31pr;
+std::vector<unsigned char> MapRadiusPictureTest::sixThousandFromJO59JW;
+std::vector<unsigned char> MapRadiusPictureTest::tenThousandFromJO59JW;
+
+struct PlaceCase {
+    const char* name;
+    GeoPoint place;
+    Rgb colour;
+};
+
+void expectPlaces(const std::vector<unsigned char>& picture, const char* locator, double radiusKm,
+                  const std::vector<PlaceCase>& cases) {
+    ASSERT_EQ(picture.size(), pictureFileBytes);
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PicturePlace at = placeOnPicture(MapCentreOfLocator(locator), c.place, radiusKm);
+        ASSERT_TRUE(at.x >= 0 && at.x < 705 && at.y >= 0 && at.y < 705);
+        EXPECT_EQ(pixelAt(picture, at.x, at.y), c.colour)
+            << "pixel " << at.x << ", " << at.y << " is " << pixelAt(picture, at.x, at.y);
+    }
+}
+
+TEST_F(MapRadiusPictureTest, WholeEarthFromJO59JW) {
+    // The cities' points lie some 50 km inland, off their coastlines' strokes: a pixel is 57 km
+    // along the radius here.
+    expectPlaces(earthFromJO59JW, "JO59JW", EarthMapRadiusKm,
+                 {
+                     {"Sydney", {-33.70, 150.30}, MapPalette::Land},
+                     {"BuenosAires", {-34.80, -59.20}, MapPalette::Land},
+                     {"Tokyo", {35.90, 139.30}, MapPalette::Land},
+                     {"MidPacific", {5.0, -160.0}, MapPalette::Sea},
+                     {"NorthPacific", {35.0, -150.0}, MapPalette::Sea},
+                     {"SouthPacific", {-25.0, -120.0}, MapPalette::Sea},
+                     {"Johannesburg", {-26.2, 28.05}, MapPalette::Land},
+                     {"IndianOcean", {-20.0, 80.0}, MapPalette::Sea},
+                 });
+}
+
+TEST_F(MapRadiusPictureTest, AntarcticaTowardsTheRim) {
+    const struct {
+        const char* name;
+        GeoPoint place;
+    } cases[] = {
+        {"QueenMaudLand", {-80.0, 0.0}},
+        {"MarieByrdLand", {-78.0, -130.0}},
+        {"EastAntarcticPlateau", {-78.0, 100.0}},
+        {"WilkesLand", {-72.0, 120.0}},
+    };
+    const GeoPoint centre = MapCentreOfLocator("JO59JW");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PicturePlace at = placeOnPicture(centre, c.place, EarthMapRadiusKm);
+        EXPECT_GT(at.rimFraction, 0.75);
+        EXPECT_EQ(pixelAt(earthFromJO59JW, at.x, at.y), MapPalette::Land)
+            << "pixel " << at.x << ", " << at.y << " is " << pixelAt(earthFromJO59JW, at.x, at.y);
+    }
+}
+
+// The disc of the earth fills the picture up to its rim, and nothing lies beyond it.
+TEST_F(MapRadiusPictureTest, WholeEarthEndsAtTheRim) {
+    ASSERT_EQ(earthFromJO59JW.size(), pictureFileBytes);
+    // Between the ticks, which stand every 10°, starting on north.
+    for (const int bearingDeg : {45, 135, 225, 315}) {
+        SCOPED_TRACE(bearingDeg);
+        const double b = bearingDeg * std::numbers::pi / 180.0;
+        const auto pixelAtRadius = [&](double rPx) {
+            return pixelAt(earthFromJO59JW, int(std::floor(352.5 + rPx * std::sin(b))),
+                           int(std::floor(352.5 - rPx * std::cos(b))));
+        };
+        EXPECT_NE(pixelAtRadius(348.0), MapPalette::BeyondTheEarth);
+        EXPECT_EQ(pixelAtRadius(357.0), MapPalette::BeyondTheEarth);
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {704, 0}, {0, 704}, {60, 60}, {640, 620}})
+        EXPECT_EQ(pixelAt(earthFromJO59JW, x, y), MapPalette::BeyondTheEarth)
+            << "corner pixel " << x << ", " << y;
+}
+
+TEST_F(MapRadiusPictureTest, TenThousandKmFromFN31pr) {
+    expectPlaces(tenThousandFromFN31pr, "FN31pr", 10000.0,
+                 {
+                     {"Ohio", {40.0, -83.0}, MapPalette::Land},
+                     {"MexicoCity", {19.43, -99.13}, MapPalette::Land},
+                     {"Madrid", {40.42, -3.70}, MapPalette::Land},
+                     {"SaoPaulo", {-23.30, -47.00}, MapPalette::Land},
+                     {"Sahara", {23.0, 10.0}, MapPalette::Land},
+                     {"MidAtlantic", {35.0, -40.0}, MapPalette::Sea},
+                     {"GulfOfMexico", {25.0, -90.0}, MapPalette::Sea},
+                     {"PacificOffMexico", {12.0, -105.0}, MapPalette::Sea},
+                     {"HudsonBay", {60.0, -85.0}, MapPalette::Sea},
+                 });
+    // At 10000 km even the corners lie on the earth.
+    for (auto [x, y] : {std::pair{0, 0}, {704, 704}})
+        EXPECT_NE(pixelAt(tenThousandFromFN31pr, x, y), MapPalette::BeyondTheEarth);
+}
+
+// The share of a circle's pixels round the centre that are covered by something other than
+// plain land or sea (rings, coastlines, borders, labels).
+double markedShare(const std::vector<unsigned char>& picture, double rPx) {
+    constexpr int samples = 1440;
+    int marked = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double b = 2.0 * std::numbers::pi * i / samples;
+        const Rgb c = pixelAt(picture, int(std::floor(352.5 + rPx * std::sin(b))),
+                              int(std::floor(352.5 - rPx * std::cos(b))));
+        marked += c != MapPalette::Land && c != MapPalette::Sea;
+    }
+    return double(marked) / samples;
+}
+
+// The distance rings lie at the spacing chosen for the radius, and only there: a circle along a
+// ring is mostly covered (a dashed line), one halfway between two rings mostly not.
+TEST_F(MapRadiusPictureTest, DistanceRingsAtTheSpacingOfTheRadius) {
+    const struct {
+        const char* name;
+        const std::vector<unsigned char>* picture;
+        double radiusKm;
+        double stepKm;
+    } cases[] = {
+        {"ThreeThousand", &threeThousandFromJO59JW, 3000.0, 500.0},
+        {"SixThousand", &sixThousandFromJO59JW, 6000.0, 1000.0},
+        {"TenThousand", &tenThousandFromJO59JW, 10000.0, 2000.0},
+        {"WholeEarth", &earthFromJO59JW, EarthMapRadiusKm, 5000.0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.picture->size(), pictureFileBytes);
+        const double kmPerPixel = c.radiusKm / 352.5;
+        // Every step up to half a step short of the rim (the rim is drawn as well).
+        for (double km = c.stepKm; km <= c.radiusKm - c.stepKm / 2; km += c.stepKm) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(km)) + " km");
+            EXPECT_GT(markedShare(*c.picture, km / kmPerPixel), 0.6);
+            EXPECT_LT(markedShare(*c.picture, (km - c.stepKm / 2) / kmPerPixel), 0.4);
+        }
+    }
 }
 
 // Inside the running program the program's own application is used and stays.

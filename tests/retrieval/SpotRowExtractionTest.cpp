@@ -196,4 +196,37 @@ TEST(SpotRowExtractPage, GeneratedRowsAllKept) {
     EXPECT_EQ(rows[599].substr(0, 10), "2022-05-10");
 }
 
+struct TableRowCase {
+    const char* name;
+    Rows pageLines;
+    bool holdsRow;
+};
+
+const TableRowCase tableRowCases[] = {
+    {"NoLines", {}, false},
+    {"ErrorPage", {"<html><body>", "<h1>Service unavailable</h1>", "</body></html>"}, false},
+    {"TableWithoutRows", {"<table>", "</table>"}, false},
+    {"TrackIsNoRow", {"<track src=x>", "<trx>"}, false},
+    {"OnlyTheEndTag", {"</tr>"}, false},
+    {"HeaderRow", {"<table>", "<tr><th>&nbsp;Date&nbsp;</th></tr>"}, true},
+    {"UpperCase", {"<TR>"}, true},
+    {"WithAttribute", {"x <tr id=\"evenrow\"><td>"}, true},
+    {"AtTheEndOfALine", {"<table><tr", "><td>a</td></tr>"}, true},
+    {"SecondTagOfTheLine", {"<td><tr>"}, true},
+};
+
+class PageTableRow : public testing::TestWithParam<TableRowCase> { };
+
+TEST_P(PageTableRow, FindsARowStartTag) {
+    EXPECT_EQ(PageHoldsTableRow(GetParam().pageLines), GetParam().holdsRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageTableRow, testing::ValuesIn(tableRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageTableRow, TheGeneratedPagesHoldOne) {
+    EXPECT_TRUE(PageHoldsTableRow(SplitPageLines(SpotPage({}))));
+    EXPECT_TRUE(PageHoldsTableRow(SplitPageLines(SpotPage(GeneratedRows(3)))));
+}
+
 } // namespace

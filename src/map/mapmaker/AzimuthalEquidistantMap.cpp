@@ -1,6 +1,7 @@
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 
 #include "geo/GreatCircle.h"
+#include "map/MapRadius.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +20,13 @@ double normalisedLongitude(double lambda) {
 } // namespace
 
 AzimuthalEquidistantMap::AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx,
-                                                 MapCentre pixelCentre)
+                                                 MapCentre pixelCentre, double radiusKm)
     : phi0(centre.latDeg * degree),
       lambda0(centre.lonDeg * degree),
       sinPhi0(std::sin(phi0)),
       cosPhi0(std::cos(phi0)),
-      // The markers' scale: MapRadiusKm at half the width.
-      kmPerPixel(MapRadiusKm / (widthPx * 0.5)),
+      // The markers' scale: the map radius at half the width.
+      kmPerPixel(radiusKm / (widthPx * 0.5)),
       centreX(pixelCentre.MapCentreX),
       centreY(pixelCentre.MapCentreY) { }
 
@@ -64,4 +65,8 @@ GeoPoint AzimuthalEquidistantMap::Inverse(double xPx, double yPx) const {
     const double lambda
         = lambda0 + std::atan2(std::sin(theta) * sinDelta * cosPhi0, cosDelta - sinPhi0 * sinPhi);
     return {phi / degree, normalisedLongitude(lambda) / degree};
+}
+
+bool AzimuthalEquidistantMap::IsOnEarth(double xPx, double yPx) const {
+    return std::hypot(xPx - centreX, centreY - yPx) * kmPerPixel <= EarthMapRadiusKm;
 }

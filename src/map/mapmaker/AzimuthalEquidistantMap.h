@@ -1,7 +1,7 @@
 // The geometry of the map picture: the azimuthal equidistant projection of the sphere on which
 // the distances are computed, centred on the transmitter, with the same centre pixel and scale
-// as the spot markers (3000 km at half the width). A place at distance d and bearing b from
-// the centre lies where PolarToPixel(d, b, ...) puts its marker.
+// as the spot markers (the map radius at half the width, 3000 km by default). A place at
+// distance d and bearing b from the centre lies where PolarToPixel(d, b, ...) puts its marker.
 #pragma once
 
 #include "map/AzimuthalProjection.h"
@@ -20,9 +20,12 @@ struct MapPosition {
 class AzimuthalEquidistantMap {
 public:
     /// @param[in] centre the map's centre point (degrees).
-    /// @param[in] widthPx the map's width (pixels, > 0); 3000 km lie at half of it.
+    /// @param[in] widthPx the map's width (pixels, > 0); radiusKm lies at half of it.
     /// @param[in] pixelCentre the centre pixel, as ComputeMapCentre gives it.
-    AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx, MapCentre pixelCentre);
+    /// @param[in] radiusKm the map radius (km, > 0); EarthMapRadiusKm puts the antipode on the
+    ///   rim.
+    AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx, MapCentre pixelCentre,
+                            double radiusKm = 3000.0);
 
     /// Forward projection of a point on the sphere.
     ///
@@ -36,8 +39,15 @@ public:
     /// @param[in] xPx horizontal position (pixels, from the left).
     /// @param[in] yPx vertical position (pixels, from the top).
     /// @return the place (degrees, longitude in -180 up to 180). Positions beyond half the
-    ///   earth's circumference wrap round the sphere.
+    ///   earth's circumference wrap round the sphere; IsOnEarth tells them apart.
     [[nodiscard]] GeoPoint Inverse(double xPx, double yPx) const;
+
+    /// Whether a position of the picture shows a place at all: its distance from the centre
+    /// is at most half the earth's circumference (π × 6371.0 km), the antipode on the rim.
+    ///
+    /// @param[in] xPx horizontal position (pixels, from the left).
+    /// @param[in] yPx vertical position (pixels, from the top).
+    [[nodiscard]] bool IsOnEarth(double xPx, double yPx) const;
 
     /// Kilometres per pixel.
     [[nodiscard]] double KmPerPixel() const { return kmPerPixel; }

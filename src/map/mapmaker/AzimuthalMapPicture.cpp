@@ -1,6 +1,7 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include "geo/Locator.h"
+#include "map/MapRadius.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 #include "map/mapmaker/Bmp24.h"
 #include "map/mapmaker/LandIndex.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,8 +28,12 @@
 
 namespace {
 
-constexpr std::int32_t rangeRingStepKm = 500;
 constexpr std::int32_t bearingMarkStepDeg = 30;
+// The radius that the lengths along the rim below (ticks, label offsets, the reach margin) are
+// given for; at other radii they scale with it, so that they keep their size in pixels.
+constexpr double layoutRadiusKm = 3000.0;
+// At most this many distance rings, the rim included.
+constexpr double mostRangeRings = 6.0;
 // Ring labels sit on this bearing, just off the north mark.
 constexpr double ringLabelBearingDeg = 15.0;
 // Longest piece of an outline drawn as one straight line (degrees); longer edges (a few
@@ -35,6 +42,24 @@ constexpr double longestStraightPieceDeg = 0.5;
 // Extra distance beyond the square's far corners within which outlines are still drawn, so
 // that lines leaving the picture run on to its edge.
 constexpr double reachMarginKm = 300.0;
+// A straight piece of an outline longer than this on the picture (pixels) is cut in halves,
+// down to pieces of longestStraightPieceDeg / 2^mostHalvings: near the antipode the projection
+// stretches round the rim. A piece still longer after that jumps across the antipode, from one
+// side of the rim to the other, and is not drawn. At 3000 km every piece is shorter than this.
+constexpr double longestStraightPiecePx = 16.0;
+constexpr int mostHalvings = 10;
+
+// The spacing of the distance rings for a map radius: the finest of 1, 2, 2.5 and 5 times a
+// power of ten that gives at most mostRangeRings rings within the radius (500 km at 3000 km,
+// 1000 km at 6000 km, 2000 km at 10000 km, 5000 km for the whole earth).
+double rangeRingStepKm(double radiusKm) {
+    for (double decade = 1.0;; decade *= 10.0) {
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+            if (radiusKm / (factor * decade) <= mostRangeRings)
+                return factor * decade;
+        }
+    }
+}
 
 bool isLetterIn(char c, char last) {
     const char upper = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -77,15 +102,18 @@ private:
 
 class PictureRenderer {
 public:
-    PictureRenderer(GeoPoint centre, std::string caption)
+    PictureRenderer(GeoPoint centre, std::string caption, double radiusKm)
         : centre(centre),
           caption(std::move(caption)),
+          radiusKm(radiusKm),
+          layoutScale(radiusKm / layoutRadiusKm),
+          ringStepKm(rangeRingStepKm(radiusKm)),
           pixelCentre(ComputeMapCentre(MapPictureSizePx, MapPictureSizePx)),
-          projection(centre, MapPictureSizePx, pixelCentre),
+          projection(centre, MapPictureSizePx, pixelCentre, radiusKm),
           outlines(DecodeMapOutlines(EmbeddedMapData())),
           reachKm(std::hypot(pixelCentre.MapCentreX + 1.0, pixelCentre.MapCentreY + 1.0)
                       * projection.KmPerPixel()
-                  + reachMarginKm),
+                  + reachMarginKm * layoutScale),
           image(MapPictureSizePx, MapPictureSizePx, QImage::Format_RGB32) { }
 
     QImage render() {
@@ -118,10 +146,17 @@ private:
         const LandIndex land(outlines.landRings);
         const QRgb sea = toQColor(MapPalette::Sea).rgb();
         const QRgb ground = toQColor(MapPalette::Land).rgb();
+        const QRgb space = toQColor(MapPalette::BeyondTheEarth).rgb();
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = land.IsLand(projection.Inverse(x, y)) ? ground : sea;
+            for (int x = 0; x < image.width(); ++x) {
+                // Beyond the antipode's rim the inverse would wrap round the sphere and show
+                // the far side a second time.
+                if (!projection.IsOnEarth(x, y))
+                    line[x] = space;
+                else
+                    line[x] = land.IsLand(projection.Inverse(x, y)) ? ground : sea;
+            }
         }
     }
 
@@ -180,11 +215,36 @@ private:
                     }
                     if (run.isEmpty())
                         run << painterPoint(from.xPx, from.yPx);
-                    run << painterPoint(to.xPx, to.yPx);
+                    addPiece(run, flush, a, b, t0, t1, from, to, 0);
                 }
             }
             flush();
         }
+    }
+
+    static double pixelLength(const MapPosition& from, const MapPosition& to) {
+        return std::hypot(to.xPx - from.xPx, to.yPx - from.yPx);
+    }
+
+    // Adds the piece of the edge a-b from t0 (at from, already in the run) to t1 (at to),
+    // halving it where the picture stretches it; a piece that jumps across the antipode ends
+    // the run and starts the next one at its far end.
+    template <typename Flush>
+    void addPiece(QPolygonF& run, Flush& flush, GeoPoint a, GeoPoint b, double t0, double t1,
+                  const MapPosition& from, const MapPosition& to, int halvings) const {
+        if (pixelLength(from, to) <= longestStraightPiecePx) {
+            run << painterPoint(to.xPx, to.yPx);
+            return;
+        }
+        if (halvings == mostHalvings) {
+            flush();
+            run << painterPoint(to.xPx, to.yPx);
+            return;
+        }
+        const double tMiddle = (t0 + t1) / 2.0;
+        const MapPosition middle = projection.Forward(interpolate(a, b, tMiddle));
+        addPiece(run, flush, a, b, t0, tMiddle, from, middle, halvings + 1);
+        addPiece(run, flush, a, b, tMiddle, t1, middle, to, halvings + 1);
     }
 
     // A point of the edge from a to b; the edge runs the short way round in longitude, as
@@ -217,45 +277,56 @@ private:
         return font;
     }
 
+    // The distances of the rings: every ring step up to half a step short of the rim, then
+    // the rim itself.
+    std::vector<double> rangeRingsKm() const {
+        std::vector<double> rings;
+        for (int i = 1; i * ringStepKm <= radiusKm - ringStepKm / 2.0; ++i)
+            rings.push_back(i * ringStepKm);
+        rings.push_back(radiusKm);
+        return rings;
+    }
+
     void drawRangeRings(QPainter& painter) const {
         const QPointF middle = painterPoint(pixelCentre.MapCentreX, pixelCentre.MapCentreY);
-        for (std::int32_t km = rangeRingStepKm; km <= MapRadiusKm; km += rangeRingStepKm) {
+        const std::vector<double> rings = rangeRingsKm();
+        for (const double km : rings) {
+            const bool rim = km == radiusKm;
             const double r = km / projection.KmPerPixel();
-            QPen pen(toQColor(MapPalette::RangeRing, km == MapRadiusKm ? 230 : 170),
-                     km == MapRadiusKm ? 1.4 : 1.0);
-            if (km != MapRadiusKm)
+            QPen pen(toQColor(MapPalette::RangeRing, rim ? 230 : 170), rim ? 1.4 : 1.0);
+            if (!rim)
                 pen.setDashPattern({6.0, 3.0});
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(middle, r, r);
         }
         const QFont font = labelFont(11);
-        for (std::int32_t km = rangeRingStepKm; km <= MapRadiusKm; km += rangeRingStepKm) {
+        for (const double km : rings) {
             // The outermost label goes a little inside its ring, clear of the picture's edge.
-            const double labelKm = km == MapRadiusKm ? km - 90.0 : km;
+            const double labelKm = km == radiusKm ? km - 90.0 * layoutScale : km;
             drawHaloText(painter, polarPoint(labelKm, ringLabelBearingDeg),
-                         QString::number(km) + QStringLiteral(" km"), font);
+                         QString::number(std::llround(km)) + QStringLiteral(" km"), font);
         }
     }
 
-    // Ticks round the 3000 km ring every 10°, longer every 30°, and the north-south and
-    // east-west axes through the centre; no other lines cross the map.
+    // Ticks round the rim every 10°, longer every 30°, and the north-south and east-west axes
+    // through the centre; no other lines cross the map.
     void drawBearingMarks(QPainter& painter) const {
         QPen axis(toQColor(MapPalette::BearingMark, 120), 0.8);
         axis.setDashPattern({2.0, 3.0});
         painter.setPen(axis);
         for (int b = 0; b < 360; b += 90)
-            painter.drawLine(polarPoint(rangeRingStepKm, b), polarPoint(MapRadiusKm, b));
+            painter.drawLine(polarPoint(ringStepKm, b), polarPoint(radiusKm, b));
         const QPen tick(toQColor(MapPalette::BearingMark, 230), 1.2);
         painter.setPen(tick);
         for (int b = 0; b < 360; b += 10) {
-            const double tickKm = b % bearingMarkStepDeg == 0 ? 110.0 : 45.0;
-            painter.drawLine(polarPoint(MapRadiusKm - tickKm, b), polarPoint(MapRadiusKm, b));
+            const double tickKm = (b % bearingMarkStepDeg == 0 ? 110.0 : 45.0) * layoutScale;
+            painter.drawLine(polarPoint(radiusKm - tickKm, b), polarPoint(radiusKm, b));
         }
         const QFont compass = labelFont(14, true);
         const QFont degrees = labelFont(11);
         for (int b = 0; b < 360; b += bearingMarkStepDeg) {
-            const QPointF at = polarPoint(MapRadiusKm - 190.0, b);
+            const QPointF at = polarPoint(radiusKm - 190.0 * layoutScale, b);
             switch (b) {
             case 0:
                 drawHaloText(painter, at, QStringLiteral("N"), compass);
@@ -331,6 +402,9 @@ private:
 
     GeoPoint centre;
     std::string caption;
+    double radiusKm;
+    double layoutScale; // radiusKm / layoutRadiusKm
+    double ringStepKm;
     MapCentre pixelCentre;
     AzimuthalEquidistantMap projection;
     MapOutlines outlines;
@@ -352,14 +426,31 @@ std::vector<unsigned char> toRgbBytes(const QImage& image) {
     return rgb;
 }
 
+// The rename would put a regular file in the place of whatever the name leads to: a FIFO, a
+// device node, a folder or /dev/stdout would be replaced rather than written. Only a missing
+// target or a regular file is written; a symlink counts as what it finally leads to, and a
+// chain of symlinks that never ends there counts as neither.
+void refuseSpecialTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status target = fs::status(path, error);
+    const bool missing = target.type() == fs::file_type::not_found;
+    const bool unresolvable = error == std::errc::too_many_symbolic_link_levels;
+    if ((!missing && target.type() != fs::file_type::none && !fs::is_regular_file(target))
+        || unresolvable)
+        throw VindroskError("will not replace " + path + ": it is not a regular file");
+}
+
 void writeReplacing(const std::string& path, const std::vector<unsigned char>& bytes) {
+    refuseSpecialTarget(path);
     const QString name = QString::fromStdString(path);
     auto failure = [&](const QString& reason) {
         return VindroskError("Unable to write the map picture \"" + path
                              + "\": " + reason.toStdString());
     };
-    // QSaveFile writes into a new file beside the target and renames it over the target only
-    // on commit(); on any failure the target stays as it was and the new file is removed.
+    // QSaveFile writes into a new file beside the target (the symlink's target, for a symlink)
+    // and renames it over the target only on commit(); on any failure the target stays as it
+    // was and the new file is removed.
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
@@ -386,15 +477,26 @@ GeoPoint MapCentreOfLocator(std::string_view locator) {
 }
 
 void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm) {
-    (void)radiusKm;
+    // A hair of tolerance, so that a radius given as π × 6371 computed another way still
+    // counts as the whole earth.
+    if (!(radiusKm > 0.0 && radiusKm <= EarthMapRadiusKm * (1.0 + 1e-12))) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The map radius %g km is out of range: above 0, up to %.3f km (the whole "
+                      "earth)",
+                      radiusKm, EarthMapRadiusKm);
+        throw VindroskError(text);
+    }
     const GeoPoint centre = MapCentreOfLocator(locator);
+    // Before the drawing too, so that a target that will be refused costs no picture.
+    refuseSpecialTarget(path);
     std::string caption(locator);
     std::transform(caption.begin(), caption.end(), caption.begin(),
                    [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; });
     std::vector<unsigned char> bmp;
     {
         const GuiForDrawing gui;
-        PictureRenderer renderer(centre, caption);
+        PictureRenderer renderer(centre, caption, radiusKm);
         const QImage picture = renderer.render();
         bmp = EncodeBmp24(picture.width(), picture.height(), toRgbBytes(picture));
     }

@@ -1,5 +1,6 @@
-// The background picture of the map area: an azimuthal equidistant map of 3000 km radius
-// centred on a locator, as a 705 × 705, 24-bit BMP.
+// The background picture of the map area: an azimuthal equidistant map centred on a locator,
+// 3000 km at half its width unless another radius is asked for (up to the whole earth), as a
+// 705 × 705, 24-bit BMP.
 #pragma once
 
 #include "map/mapmaker/MapOutlines.h"
@@ -21,7 +22,8 @@ inline constexpr std::int32_t MapPictureSizePx = 705;
 /// @param[in] path the BMP file to write.
 /// @param[in] radiusKm the distance at half the picture's width (km, > 0); EarthMapRadiusKm
 ///   shows the whole earth, the antipode on the rim.
-/// @throws VindroskError when the locator cannot be decoded or the file cannot be written.
+/// @throws VindroskError when the locator cannot be decoded, the radius is not above 0 and up
+///   to EarthMapRadiusKm, or the file cannot be written.
 void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm = 3000.0);
 
 /// The point that a map for the locator is centred on: the centre of its sub-square (six

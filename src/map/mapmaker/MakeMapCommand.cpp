@@ -5,9 +5,9 @@
 
 #include <iostream>
 
-int RunMakeMap(const std::string& locator, const std::string& outPath) {
+int RunMakeMap(const std::string& locator, const std::string& outPath, double radiusKm) {
     try {
-        MakeAzimuthalMap(locator, outPath);
+        MakeAzimuthalMap(locator, outPath, radiusKm);
         return 0;
     } catch (const VindroskError& error) {
         std::cerr << "vindrosk-cli: " << error.what() << '\n';

@@ -8,5 +8,7 @@
 ///
 /// @param[in] locator a six- or four-character Maidenhead locator.
 /// @param[in] outPath the BMP file to write (replaced only when the new picture is complete).
+/// @param[in] radiusKm the map radius (km at half the picture's width).
 /// @return 0 when the picture was written, 1 after a failure.
-[[nodiscard]] int RunMakeMap(const std::string& locator, const std::string& outPath);
+[[nodiscard]] int RunMakeMap(const std::string& locator, const std::string& outPath,
+                             double radiusKm = 3000.0);

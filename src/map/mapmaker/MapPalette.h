@@ -21,4 +21,6 @@ inline constexpr Rgb RangeRing{84, 96, 124};
 inline constexpr Rgb BearingMark{84, 96, 124};
 inline constexpr Rgb Caption{40, 48, 66};
 inline constexpr Rgb Halo{255, 255, 255};
+/// The corners of a picture whose radius reaches past the antipode: no place lies there.
+inline constexpr Rgb BeyondTheEarth{255, 255, 255};
 } // namespace MapPalette

@@ -1,0 +1,23 @@
+#include "MapRadiusSetting.h"
+
+#include "map/MapRadius.h"
+
+#include <cmath>
+
+namespace MapRadiusSetting {
+
+double read(const QSettings& settings) {
+    bool isNumber = false;
+    const double stored = settings.value(Key).toDouble(&isNumber);
+    if (isNumber)
+        for (const double choiceKm : MapRadiusChoicesKm)
+            if (std::fabs(stored - choiceKm) <= 0.5)
+                return choiceKm;
+    return MapRadiusChoicesKm[0];
+}
+
+void write(QSettings& settings, double radiusKm) {
+    settings.setValue(Key, radiusKm);
+}
+
+} // namespace MapRadiusSetting
