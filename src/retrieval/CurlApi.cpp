@@ -20,9 +20,11 @@ bool lookUp(void* library, const char* name, Function& function, std::string& er
 }
 
 struct LoadedCurl {
-    std::once_flag once;
-    CurlApi api;
+    std::mutex mutex;
+    bool loadTried = false;
+    bool loaded = false;
     bool initialised = false;
+    CurlApi api;
     std::string failure;
 };
 
@@ -69,29 +71,30 @@ bool LoadCurlApi(const char* libraryName, CurlApi& api, std::string& errorText) 
 
 const CurlApi& Curl() {
     LoadedCurl& loaded = loadedCurl();
-    std::call_once(loaded.once, [&loaded] {
+    const std::lock_guard<std::mutex> lock(loaded.mutex);
+    if (!loaded.loadTried) {
+        loaded.loadTried = true;
         std::string errorText;
-        if (!LoadCurlApi(CurlLibraryName, loaded.api, errorText)) {
+        loaded.loaded = LoadCurlApi(CurlLibraryName, loaded.api, errorText);
+        if (!loaded.loaded)
             loaded.failure = std::string("The HTTP library ") + CurlLibraryName
                 + " could not be loaded: " + errorText;
-            return;
-        }
-        if (loaded.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            loaded.failure = "The HTTP library could not be initialised.";
-            return;
-        }
-        loaded.initialised = true;
-    });
-    if (!loaded.initialised)
+    }
+    if (!loaded.loaded)
         throw NetworkError(loaded.failure);
+    if (!loaded.initialised) {
+        if (loaded.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw NetworkError("The HTTP library could not be initialised.");
+        loaded.initialised = true;
+    }
     return loaded.api;
 }
 
 void ReleaseCurl() {
     LoadedCurl& loaded = loadedCurl();
+    const std::lock_guard<std::mutex> lock(loaded.mutex);
     if (loaded.initialised) {
         loaded.api.global_cleanup();
         loaded.initialised = false;
-        loaded.failure = "The HTTP library has been released.";
     }
 }

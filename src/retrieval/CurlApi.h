@@ -41,12 +41,13 @@ inline constexpr const char* CurlLibraryName = "libcurl.so.4";
 /// @param[out] errorText why the library could not be loaded, when the result is false.
 [[nodiscard]] bool LoadCurlApi(const char* libraryName, CurlApi& api, std::string& errorText);
 
-/// libcurl, loaded from CurlLibraryName and initialised (curl_global_init) on the first
-/// call; thread-safe.
+/// libcurl, loaded from CurlLibraryName on the first call and initialised (curl_global_init)
+/// on the first call after the start or after ReleaseCurl(); thread-safe.
 /// @throws NetworkError "The HTTP library libcurl.so.4 could not be loaded: ..." when it
-///   cannot be loaded, and "The HTTP library could not be initialised." when it cannot be
-///   initialised; every later call throws the same.
+///   cannot be loaded (and on every later call), and "The HTTP library could not be
+///   initialised." when it cannot be initialised.
 [[nodiscard]] const CurlApi& Curl();
 
-/// Undoes the initialisation of Curl() when it happened; for the end of the program.
+/// Undoes the initialisation of Curl() when it happened (curl_global_cleanup); the library
+/// stays loaded.
 void ReleaseCurl();

@@ -41,4 +41,17 @@ TEST_P(CurlApiMissing, FailsWithReason) {
 INSTANTIATE_TEST_SUITE_P(Table, CurlApiMissing, testing::ValuesIn(missingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program's libcurl can be released and taken again, as an HttpLibrary made after an
+// earlier one has ended takes it.
+TEST(CurlApiRelease, InitialisesAgainAfterRelease) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const CurlApi& api = Curl();
+        CURL* const handle = api.easy_init();
+        ASSERT_NE(handle, nullptr);
+        api.easy_cleanup(handle);
+        ReleaseCurl();
+    }
+}
+
 } // namespace
