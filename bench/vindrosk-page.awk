@@ -3,7 +3,7 @@
 # cell separators and computes the distance and bearing with the program's formulas, so that
 # it prints the same lines for the generated benchmark pages (scripts/bench checks that it
 # does). It is no replacement for the program: separators are matched in lower case only,
-# and bad locators or numbers are not looked at.
+# and a bad digit in a locator or a number is not looked at.
 #
 #   mawk -v date=2022-05-10 -f bench/vindrosk-page.awk PAGE
 BEGIN {
@@ -27,9 +27,10 @@ BEGIN {
         latTerm[i - 1] = term[i] + 0
 }
 
+# A four-character locator counts as its sub-square "LL".
 function lon(g) {
     if (length(g) == 4)
-        return letter[substr(g, 1, 1)] * 20 + substr(g, 3, 1) * 2 + 1 - 180
+        g = g "LL"
     t = letter[substr(g, 1, 1)] * 20
     t = substr(g, 3, 1) * 2 + t
     t = (letter[substr(g, 5, 1)] * 5) / 60 + t
@@ -39,12 +40,17 @@ function lon(g) {
 
 function lat(g) {
     if (length(g) == 4)
-        return letter[substr(g, 2, 1)] * 10 + substr(g, 4, 1) + 0.5 - 90
+        g = g "LL"
     t = letter[substr(g, 2, 1)] * 10
     t = substr(g, 4, 1) + t
     t = latTerm[letter[substr(g, 6, 1)]] + t
     t = t + 0.02083333395421505
     return t - 90
+}
+
+# Whether a locator names a place on the earth: four or six characters, coordinates in range.
+function place(g, la, lo) {
+    return (length(g) == 4 || length(g) == 6) && la >= -90 && la <= 90 && lo >= -180 && lo <= 180
 }
 
 function rounded(x) {
@@ -64,6 +70,10 @@ function clamp(s) {
         next
     split(row, f, ";")
     lat1 = lat(f[6]); lon1 = lon(f[6]); lat2 = lat(f[10]); lon2 = lon(f[10])
+    if (!place(f[6], lat1, lon1) || !place(f[10], lat2, lon2)) {
+        printf("%s;%s;%s;%d;%d;-1;-1\n", f[1], f[9], f[10], f[4], f[7])
+        next
+    }
     a = lat1 * rad; b = lon1 * rad; c = lat2 * rad; d = lon2 * rad
 
     s = clamp(cos(b - d) * (cos(c) * cos(a)) + sin(c) * sin(a))

@@ -11,6 +11,10 @@ struct LinjeType {
     std::string Grid; ///< the transmitter's locator
     std::int32_t PowerDbm = 0; ///< transmit power (dBm)
     std::string ReporterGrid; ///< the reporter's locator
-    double DistanceKm = 0.0; ///< great-circle distance transmitter to reporter (km)
-    double Azimuth = 0.0; ///< initial bearing transmitter to reporter (degrees)
+    /// Great-circle distance transmitter to reporter (km); -1 when either locator names no
+    /// place on the earth (LocatorToPoint).
+    double DistanceKm = 0.0;
+    /// Initial bearing transmitter to reporter (degrees); -1 for identical points and when
+    /// either locator names no place on the earth.
+    double Azimuth = 0.0;
 };

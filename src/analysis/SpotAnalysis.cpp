@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -114,23 +115,28 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     record.Reporter = fields[8];
     record.ReporterGrid = fields[9];
 
-    // The decoding is a pure function of the locator: the same locator gives the same
-    // coordinates, or fails the same way, every time.
+    // The decoding is a pure function of the locator: the same locator gives the same point,
+    // or none, or fails the same way, every time.
     if (!haveStart || record.Grid != startGrid) {
         haveStart = false;
-        const double gridLat = LocatorToDegrees(record.Grid, true);
-        const double gridLon = LocatorToDegrees(record.Grid, false);
-        start = PrepareGreatCircleStart(gridLat, gridLon);
+        startPoint = LocatorToPoint(record.Grid);
+        if (startPoint)
+            start = PrepareGreatCircleStart(startPoint->latDeg, startPoint->lonDeg);
         startGrid = record.Grid;
         haveStart = true;
     }
-    const double reporterLat = LocatorToDegrees(record.ReporterGrid, true);
-    const double reporterLon = LocatorToDegrees(record.ReporterGrid, false);
-
-    const DistanceAndBearing result
-        = GreatCircleDistanceAndBearing(start, reporterLat, reporterLon);
-    record.DistanceKm = result.distanceKm;
-    record.Azimuth = result.bearing;
+    const std::optional<GeoPoint> reporter = LocatorToPoint(record.ReporterGrid);
+    if (startPoint && reporter) {
+        const DistanceAndBearing result
+            = GreatCircleDistanceAndBearing(start, reporter->latDeg, reporter->lonDeg);
+        record.DistanceKm = result.distanceKm;
+        record.Azimuth = result.bearing;
+    } else {
+        // A locator that names no place on the earth: the mark of a rejected input for
+        // both, never a distance to wherever its characters happen to point.
+        record.DistanceKm = -1.0;
+        record.Azimuth = -1.0;
+    }
 }
 
 void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,

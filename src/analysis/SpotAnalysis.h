@@ -3,9 +3,11 @@
 
 #include "analysis/LinjeType.h"
 #include "analysis/SpotTable.h"
+#include "geo/GeoPoint.h"
 #include "geo/GreatCircle.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +55,6 @@ public:
 private:
     bool haveStart = false;
     std::string startGrid;
+    std::optional<GeoPoint> startPoint;
     GreatCircleStart start;
 };

@@ -13,8 +13,8 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
-#include "text/ConversionError.h"
 #include "text/NumberText.h"
+#include "text/VisibleText.h"
 
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
@@ -100,9 +100,11 @@ bool bmpIsComplete(const QString& path) {
 
 // The picture in the file, or a MapPictureError that says why there is none.
 QImage readMapPicture(const QString& path) {
-    const std::string quotedPath = "\"" + path.toStdString() + "\"";
+    const std::string quotedPath = QuotedText(path.toStdString());
+    const std::string cannotOpen = "Unable to open file " + quotedPath;
+    const std::string cannotRead = "Unable to read file " + quotedPath + " as a BMP image: ";
     if (!QFileInfo(path).isFile())
-        throw MapPictureError("Unable to open file " + quotedPath);
+        throw MapPictureError(cannotOpen);
     // The reader keeps Qt's allocation limit, so a header that announces a huge picture
     // fails here instead of allocating it.
     QImageReader reader(path, "bmp");
@@ -110,13 +112,11 @@ QImage readMapPicture(const QString& path) {
     QImage picture;
     if (!reader.read(&picture)) {
         if (reader.error() == QImageReader::FileNotFoundError)
-            throw MapPictureError("Unable to open file " + quotedPath);
-        throw MapPictureError("Unable to read file " + quotedPath
-                              + " as a BMP image: " + reader.errorString().toStdString());
+            throw MapPictureError(cannotOpen);
+        throw MapPictureError(cannotRead + reader.errorString().toStdString());
     }
     if (!bmpIsComplete(path))
-        throw MapPictureError("Unable to read file " + quotedPath
-                              + " as a BMP image: the file ends before its last pixel row");
+        throw MapPictureError(cannotRead + "the file ends before its last pixel row");
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -175,20 +175,6 @@ QImage readMapPictureOnce(const QString& path, int dotsPerMeterX, int dotsPerMet
         }
     }
     return picture;
-}
-
-// A locator that the map maker can centre a map on: four or six characters whose latitude
-// and longitude both decode to coordinates on the earth.
-[[maybe_unused]] bool isDecodableLocator(const std::string& locator) {
-    if (locator.size() != 4 && locator.size() != 6)
-        return false;
-    try {
-        const double latitude = LocatorToDegrees(locator, true);
-        const double longitude = LocatorToDegrees(locator, false);
-        return latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
-    } catch (const ConversionError&) {
-        return false;
-    }
 }
 
 // The radius as the "Kartradius" menu names it.
@@ -337,7 +323,7 @@ void TfrmMain::Button2Click() {
 
 bool TfrmMain::HttpGetPage(const std::string& address, std::string& pageBuffer,
                            std::string& errorText) {
-    return ::HttpGetPage(address, pageBuffer, errorText);
+    return ::HttpGetPage(address, pageBuffer, errorText, fetchOptions);
 }
 
 void TfrmMain::Button4Click() {
@@ -404,7 +390,7 @@ void TfrmMain::DrawMapBackground() {
         QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
             + QStringLiteral(" finnes ikke");
         // The offer, once there is a locator to draw the map for.
-        if (isDecodableLocator(ui.Locator2->text().toStdString()))
+        if (IsLocator(ui.Locator2->text().toStdString()))
             note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + ui.Locator2->text()
                 + QStringLiteral("»");
         redrawNotes.append(note);
@@ -447,7 +433,8 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
     const QString locator = ui.Locator2->text();
     QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
-    makeMap->setEnabled(isDecodableLocator(locator.toStdString()));
+    // Enabled for exactly what the map maker accepts.
+    makeMap->setEnabled(IsLocator(locator.toStdString()));
     makeMap->setObjectName(QStringLiteral("makeMap"));
     QMenu* radii = menu->addMenu(QStringLiteral("Kartradius"));
     auto* group = new QActionGroup(radii);

@@ -8,6 +8,7 @@
 
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
+#include "retrieval/HttpGetPage.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
     /// the HTTP level, a NetworkError thrown below it.
     bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText);
+    /// The choices of the fetches HttpGetPage makes; the program keeps the defaults, tests
+    /// set a shorter no-data limit.
+    void setFetchOptions(const HttpFetchOptions& options) { fetchOptions = options; }
     /// "Kommunikasjon": shows the calculator in front.
     void Button4Click();
     /// The hand-over of the cursor line of the analysis list to the calculator.
@@ -115,6 +119,7 @@ private:
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
     std::string baseAddress;
+    HttpFetchOptions fetchOptions;
     SpotTable spotTable;
     double radiusKm = MapRadiusKm;
 

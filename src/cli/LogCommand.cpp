@@ -6,6 +6,7 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "text/VisibleText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,11 @@ namespace {
 constexpr std::string_view ProgramName = "vindrosk-cli: ";
 /// The bytes of a page file read at a time.
 constexpr std::size_t ReadPieceBytes = 256 * 1024;
+
+/// The message for a page file that cannot be read, with the system's reason.
+std::string unreadablePageFile(const std::string& path) {
+    return "cannot read page file '" + VisibleText(path) + "': " + std::strerror(errno);
+}
 
 /// The analysis of a page as its pieces arrive: lines split, spot rows picked and analysed,
 /// the analysis lines collected. After the first failure the rest is not analysed.
@@ -78,7 +84,7 @@ bool readPageFile(const std::string& path, PageAnalysis& analysis, std::string& 
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
                                                                   &std::fclose);
     if (!file) {
-        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        errorText = unreadablePageFile(path);
         return false;
     }
     const std::unique_ptr<char[]> buffer(new char[ReadPieceBytes]);
@@ -86,7 +92,7 @@ bool readPageFile(const std::string& path, PageAnalysis& analysis, std::string& 
     while ((got = std::fread(buffer.get(), 1, ReadPieceBytes, file.get())) > 0)
         analysis.feed(std::string_view(buffer.get(), got));
     if (std::ferror(file.get())) {
-        errorText = "cannot read page file '" + path + "': " + std::strerror(errno);
+        errorText = unreadablePageFile(path);
         return false;
     }
     return true;
@@ -94,7 +100,8 @@ bool readPageFile(const std::string& path, PageAnalysis& analysis, std::string& 
 
 } // namespace
 
-int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
+int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err,
+                  const HttpFetchOptions& fetchOptions) {
     const auto fail = [&](std::string_view message) {
         out.flush(); // the lines written so far stay
         err << ProgramName << message << '\n';
@@ -116,7 +123,7 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
             const std::string address
                 = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
                                     options.limitPosition, options.sender, "");
-            if (!HttpGetPage(address, body, errorText))
+            if (!HttpGetPage(address, body, errorText, fetchOptions))
                 return fail(errorText);
             analysis.feed(body);
         }

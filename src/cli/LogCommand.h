@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "retrieval/HttpGetPage.h"
 
 #include <iosfwd>
 
@@ -14,4 +15,7 @@
 /// @param[out] err receives the message of a failure.
 /// @return 0 on success; 1 when the fetch fails (at the HTTP level or below), the page file
 ///   cannot be read, the analysis meets a conversion error, or the output cannot be written.
-[[nodiscard]] int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err);
+/// @param[in] fetchOptions the choices of the fetch; the program keeps the defaults, tests set
+///   a shorter no-data limit.
+[[nodiscard]] int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& err,
+                                const HttpFetchOptions& fetchOptions = {});

@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
+#include "geo/Locator.h"
 #include "retrieval/HttpGetPage.h"
 
 #include <unistd.h>
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << CliVersionText() << std::flush;
         return std::cout ? 0 : ExitFailure;
+    }
+    // The map maker's own rule, asked before its program starts.
+    if (options.makeMapLocator && !IsLocator(*options.makeMapLocator)) {
+        std::cerr << "vindrosk-cli: " << NotALocatorError(*options.makeMapLocator).what() << '\n';
+        return ExitFailure;
     }
     if (options.makeMapLocator)
         return runMapMaker(*options.makeMapLocator, *options.mapOutFile, options.mapRadiusKm);

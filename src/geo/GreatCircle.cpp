@@ -1,15 +1,14 @@
 #include "geo/GreatCircle.h"
 
+#include "geo/Angles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
+constexpr double TwoPi = 2.0 * Pi;
 constexpr double HalfPi = Pi / 2;
-/// Degrees to radians (π/180).
-constexpr double RadiansPerDegree = 0.017453292519943295;
 
 bool inRange(double value, double bound) {
     // Written so that NaN fails too.
@@ -23,10 +22,10 @@ double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2, b
         || !inRange(lon2, 180.0))
         return -1.0;
 
-    const double a = lat1 * RadiansPerDegree;
-    const double b = lon1 * RadiansPerDegree;
-    const double c = lat2 * RadiansPerDegree;
-    const double d = lon2 * RadiansPerDegree;
+    const double a = DegreesToRadians(lat1);
+    const double b = DegreesToRadians(lon1);
+    const double c = DegreesToRadians(lat2);
+    const double d = DegreesToRadians(lon2);
 
     double s = std::cos(b - d) * (std::cos(c) * std::cos(a)) + std::sin(c) * std::sin(a);
     // Rounding can push s a step beyond ±1 for identical or antipodal points.
@@ -48,10 +47,10 @@ double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
     if (lat1 == lat2 && lon1 == lon2)
         return -1.0;
 
-    const double a = lat1 * RadiansPerDegree;
-    const double b = lon1 * RadiansPerDegree;
-    const double c = lat2 * RadiansPerDegree;
-    const double d = lon2 * RadiansPerDegree;
+    const double a = DegreesToRadians(lat1);
+    const double b = DegreesToRadians(lon1);
+    const double c = DegreesToRadians(lat2);
+    const double d = DegreesToRadians(lon2);
 
     double s = std::cos(c) * (std::cos(a) * std::cos(b - d)) + std::sin(c) * std::sin(a);
     s = std::clamp(s, -1.0, 1.0);
@@ -87,15 +86,15 @@ double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
         if (theta < 0.0)
             theta = theta + TwoPi;
     }
-    return theta / Pi * 180.0;
+    return RadiansToDegrees(theta);
 }
 
 GreatCircleStart PrepareGreatCircleStart(double lat, double lon) {
     GreatCircleStart start;
     start.lat = lat;
     start.lon = lon;
-    start.latRad = lat * RadiansPerDegree;
-    start.lonRad = lon * RadiansPerDegree;
+    start.latRad = DegreesToRadians(lat);
+    start.lonRad = DegreesToRadians(lon);
     start.cosLat = std::cos(start.latRad);
     start.sinLat = std::sin(start.latRad);
     return start;
@@ -114,8 +113,8 @@ DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start, 
         return result;
 
     const double b = start.lonRad;
-    const double c = lat2 * RadiansPerDegree;
-    const double d = lon2 * RadiansPerDegree;
+    const double c = DegreesToRadians(lat2);
+    const double d = DegreesToRadians(lon2);
     const double cosA = start.cosLat;
     const double sinA = start.sinLat;
     const double cosC = std::cos(c);
@@ -165,7 +164,7 @@ DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start, 
             if (theta < 0.0)
                 theta = theta + TwoPi;
         }
-        result.bearing = theta / Pi * 180.0;
+        result.bearing = RadiansToDegrees(theta);
     }
     return result;
 }

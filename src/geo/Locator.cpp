@@ -1,6 +1,10 @@
 #include "geo/Locator.h"
 
+#include "text/AsciiText.h"
 #include "text/ConversionError.h"
+#include "text/VisibleText.h"
+
+#include <array>
 
 namespace {
 
@@ -9,17 +13,23 @@ namespace {
 constexpr double SubSquareCentreLonDeg = 0.0416666679084301;
 constexpr double SubSquareCentreLatDeg = 0.02083333395421505;
 
-/// Half a square (1 degree of longitude, 1/2 degree of latitude).
-constexpr double SquareCentreLonDeg = 1.0;
-constexpr double SquareCentreLatDeg = 0.5;
+/// The sub-square that stands for a whole square: "LL", the one just south-west of its
+/// centre, where the spot database places a four-character locator.
+constexpr char SquareSubSquareLetter = 'L';
 
 /// The index of an ASCII letter in A..Z after upper-casing, -1 for any other byte.
 int letterValue(char c) {
-    if (c >= 'a' && c <= 'z')
-        return c - 'a';
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    return -1;
+    const char upper = AsciiUpper(c);
+    return IsAsciiUpper(upper) ? upper - 'A' : -1;
+}
+
+bool isLetterUpTo(char c, char last) {
+    const char upper = AsciiUpper(c);
+    return upper >= 'A' && upper <= last;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 /// A square digit; anything but "0".."9" fails with the character as the offending text.
@@ -52,21 +62,40 @@ double subSquareLatitude(std::string_view locator) {
     return t;
 }
 
-double squareLongitude(std::string_view locator) {
-    return letterValue(locator[0]) * 20.0 + digitValue(locator, 2) * 2.0 + SquareCentreLonDeg
-        - 180.0;
-}
-
-double squareLatitude(std::string_view locator) {
-    return letterValue(locator[1]) * 10.0 + digitValue(locator, 3) + SquareCentreLatDeg - 90.0;
-}
-
 } // namespace
 
 double LocatorToDegrees(std::string_view locator, bool latitude) {
     if (locator.size() == 6)
         return latitude ? subSquareLatitude(locator) : subSquareLongitude(locator);
-    if (locator.size() == 4)
-        return latitude ? squareLatitude(locator) : squareLongitude(locator);
+    if (locator.size() == 4) {
+        const std::array<char, 6> subSquare{
+            locator[0],           locator[1], locator[2], locator[3], SquareSubSquareLetter,
+            SquareSubSquareLetter};
+        const std::string_view asSubSquare(subSquare.data(), subSquare.size());
+        return latitude ? subSquareLatitude(asSubSquare) : subSquareLongitude(asSubSquare);
+    }
     return -1.0;
 }
+
+std::optional<GeoPoint> LocatorToPoint(std::string_view locator) {
+    const double latDeg = LocatorToDegrees(locator, true);
+    const double lonDeg = LocatorToDegrees(locator, false);
+    if (locator.size() != 4 && locator.size() != 6)
+        return std::nullopt;
+    // Written so that NaN fails too (none arises from a locator today).
+    if (!(latDeg >= -90.0 && latDeg <= 90.0 && lonDeg >= -180.0 && lonDeg <= 180.0))
+        return std::nullopt;
+    return GeoPoint{latDeg, lonDeg};
+}
+
+bool IsLocator(std::string_view text) {
+    if (text.size() != 4 && text.size() != 6)
+        return false;
+    const bool square = isLetterUpTo(text[0], 'R') && isLetterUpTo(text[1], 'R') && isDigit(text[2])
+        && isDigit(text[3]);
+    return square
+        && (text.size() == 4 || (isLetterUpTo(text[4], 'X') && isLetterUpTo(text[5], 'X')));
+}
+
+NotALocatorError::NotALocatorError(std::string_view text)
+    : VindroskError(QuotedText(text) + " is not a Maidenhead locator such as JO59 or JO59JW") { }

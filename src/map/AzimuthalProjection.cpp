@@ -1,12 +1,11 @@
 #include "map/AzimuthalProjection.h"
 
+#include "geo/Angles.h"
+
 #include <cmath>
 #include <utility>
 
 namespace {
-
-/// Degrees to radians (π/180).
-constexpr double RadiansPerDegree = 0.017453292519943295;
 
 /// Nearest integer, halves to the even neighbour (the default rounding mode).
 std::int32_t roundHalfEven(double value) {
@@ -28,7 +27,7 @@ PixelPoint PolarToPixel(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
     const std::int32_t cy = centre.MapCentreY;
 
     const auto sinCos = [](std::int32_t thetaDeg) {
-        const double theta = thetaDeg * RadiansPerDegree;
+        const double theta = DegreesToRadians(thetaDeg);
         return std::pair{std::sin(theta), std::cos(theta)};
     };
 

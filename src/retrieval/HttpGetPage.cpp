@@ -5,6 +5,7 @@
 #include "retrieval/HttpGetPage.h"
 
 #include "text/AsciiText.h"
+#include "text/VisibleText.h"
 
 #include "retrieval/CurlApi.h"
 #include "retrieval/HttpResponseParser.h"
@@ -71,7 +72,7 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
     while (schemeEnd < address.size() && isSchemeCharacter(address[schemeEnd], schemeEnd == 0))
         ++schemeEnd;
     if (schemeEnd == 0 || schemeEnd >= address.size() || address[schemeEnd] != ':') {
-        errorText = "Invalid address: \"" + address + "\" does not begin with \"http://\"";
+        errorText = "Invalid address: " + QuotedText(address) + " does not begin with \"http://\"";
         return std::nullopt;
     }
     const std::string scheme = address.substr(0, schemeEnd);
@@ -279,7 +280,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     curl_socket_t socket = CURL_SOCKET_BAD;
     if (Curl().easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
         || socket == CURL_SOCKET_BAD) {
-        errorText = "Error reading data from socket";
+        errorText = SocketReadErrorMessage;
         return false;
     }
 
@@ -309,13 +310,13 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
                 return false;
             }
             if (wait != Wait::Ready) {
-                errorText = "Error reading data from socket";
+                errorText = SocketReadErrorMessage;
                 return false;
             }
             continue;
         }
         if (code != CURLE_OK) {
-            errorText = "Error reading data from socket";
+            errorText = SocketReadErrorMessage;
             return false;
         }
         if (received > 0)

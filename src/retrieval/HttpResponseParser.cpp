@@ -1,6 +1,7 @@
 #include "retrieval/HttpResponseParser.h"
 
 #include "text/AsciiText.h"
+#include "text/VisibleText.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+constexpr char ChunkLineEndMissing[] = "Chunk line end missing";
 
 // Reserving the whole announced Content-Length up front saves re-allocations for large
 // pages, but a hostile length must not make us allocate gigabytes before any byte arrives.
@@ -31,7 +34,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 char asciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiUpper(c);
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -67,7 +70,7 @@ std::optional<std::uint64_t> decimalValue(std::string_view text) {
 
 std::string quoted(std::string_view text) {
     std::string result = "\"";
-    result.append(text.substr(0, MaxQuotedLength));
+    result.append(VisibleText(text.substr(0, MaxQuotedLength)));
     if (text.size() > MaxQuotedLength)
         result.append("...");
     result.append("\"");
@@ -155,7 +158,7 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
                                                           : "Response head too long");
                 }
             } else if (result == LineResult::TooLong) {
-                return fail("Chunk line end missing");
+                return fail(ChunkLineEndMissing);
             }
             if (result == LineResult::Incomplete)
                 return currentState;
@@ -201,7 +204,7 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
             } else if (c == '\r' && currentLine.empty()) {
                 currentLine = "\r";
             } else {
-                return fail("Chunk line end missing");
+                return fail(ChunkLineEndMissing);
             }
             break;
         }
@@ -245,7 +248,7 @@ HttpResponseParser::State HttpResponseParser::finish() {
         return complete();
     case Step::ChunkLine:
         if (!currentLine.empty())
-            return fail("Chunk line end missing");
+            return fail(ChunkLineEndMissing);
         [[fallthrough]];
     case Step::ChunkData:
     case Step::ChunkDataEnd:

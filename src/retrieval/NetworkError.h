@@ -8,3 +8,7 @@ class NetworkError : public VindroskError {
 public:
     using VindroskError::VindroskError;
 };
+
+/// The message of a fetch whose connection failed while the request's answer was awaited or
+/// read (a reset, a socket that cannot be polled).
+inline constexpr char SocketReadErrorMessage[] = "Error reading data from socket";

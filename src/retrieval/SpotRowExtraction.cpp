@@ -1,5 +1,7 @@
 #include "retrieval/SpotRowExtraction.h"
 
+#include "text/AsciiText.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,10 +25,8 @@ struct FoldedPattern {
     explicit constexpr FoldedPattern(std::string_view pattern) : length(pattern.size()) {
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             const char c = pattern[i];
-            const bool upper = c >= 'A' && c <= 'Z';
-            const bool lower = c >= 'a' && c <= 'z';
-            lowered[i] = upper ? static_cast<char>(c - 'A' + 'a') : c;
-            foldMask[i] = (upper || lower) ? 0x20 : 0;
+            lowered[i] = AsciiLower(c);
+            foldMask[i] = IsAsciiLetter(c) ? 0x20 : 0;
         }
     }
 };

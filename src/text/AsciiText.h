@@ -3,11 +3,40 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+/// Whether the byte is one of A..Z.
+[[nodiscard]] constexpr bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+/// Whether the byte is one of a..z.
+[[nodiscard]] constexpr bool IsAsciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+/// Whether the byte is one of A..Z and a..z.
+[[nodiscard]] constexpr bool IsAsciiLetter(char c) {
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
 
 /// The byte with A..Z turned into a..z; every other byte unchanged.
 [[nodiscard]] constexpr char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// The byte with a..z turned into A..Z; every other byte unchanged.
+[[nodiscard]] constexpr char AsciiUpper(char c) {
+    return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// The text with a..z turned into A..Z; every other byte unchanged.
+[[nodiscard]] inline std::string AsciiUpperCopy(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = AsciiUpper(c);
+    return upper;
 }
 
 /// Whether two texts are equal when A..Z and a..z count as the same letter.

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "text/VindroskError.h"
+#include "text/VisibleText.h"
 
 #include <string_view>
 
 class ConversionError : public VindroskError {
 public:
     /// @param[in] offendingText the text that failed to convert; the message is that text in
-    ///   double quotation marks followed by " is an invalid integer".
+    ///   double quotation marks, control bytes shown visibly (QuotedText), followed by
+    ///   " is an invalid integer".
     explicit ConversionError(std::string_view offendingText)
-        : VindroskError("\"" + std::string(offendingText) + "\" is an invalid integer") { }
+        : VindroskError(QuotedText(offendingText) + " is an invalid integer") { }
 };

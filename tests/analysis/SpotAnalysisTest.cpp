@@ -105,16 +105,38 @@ const RowCase rowCases[] = {
      "2022-05-10 12:22;QX7RPT;IO91WM;-5;37;1156;221"},
     {"SameSubSquare", spotRow("-21", "JO59JW", "37", "JO59JW"),
      "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;0;-1"},
+    // Four characters stand for the sub-square LL of the square (JO31LL, JO59LL).
     {"FourCharacterReporter", spotRow("-21", "JO59JW", "37", "JO31"),
-     "2022-05-10 12:22;QX7RPT;JO31;-21;37;967;196"},
+     "2022-05-10 12:22;QX7RPT;JO31;-21;37;970;196"},
     {"FourCharacterTransmitter", spotRow("-21", "JO59", "37", "JO59JW"),
-     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;50;347"},
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;52;350"},
+    {"FourCharacterReporterInOwnSquare", spotRow("-21", "JO59JW", "37", "JO59"),
+     "2022-05-10 12:22;QX7RPT;JO59;-21;37;52;170"},
+    // A locator that names no place on the earth gives -1 for both.
     {"ReporterBeyondRange", spotRow("-21", "JO59JW", "37", "ZZ99ZZ"),
-     "2022-05-10 12:22;QX7RPT;ZZ99ZZ;-21;37;-1;32"},
+     "2022-05-10 12:22;QX7RPT;ZZ99ZZ;-21;37;-1;-1"},
+    {"TransmitterBeyondRange", spotRow("-21", "ZZ99ZZ", "37", "JO59JW"),
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;-1;-1"},
+    {"ReporterDigitAtFieldLetter", spotRow("-21", "JO59JW", "37", "1A00AA"),
+     "2022-05-10 12:22;QX7RPT;1A00AA;-21;37;-1;-1"},
     {"TenFieldsUnterminated", spotRow("-21", "JO59JW", "37", "IO91WM", ""),
-     "2022-05-10 12:22;QX7RPT;;-21;37;6853;193"},
+     "2022-05-10 12:22;QX7RPT;;-21;37;-1;-1"},
     {"WrongLengthReporter", spotRow("-21", "JO59JW", "37", "JO59J"),
-     "2022-05-10 12:22;QX7RPT;JO59J;-21;37;6853;193"},
+     "2022-05-10 12:22;QX7RPT;JO59J;-21;37;-1;-1"},
+    {"WrongLengthTransmitter", spotRow("-21", "JO59J", "37", "JO59JW"),
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;-1;-1"},
+    {"EmptyTransmitter", spotRow("-21", "", "37", "JO59JW"),
+     "2022-05-10 12:22;QX7RPT;JO59JW;-21;37;-1;-1"},
+    // Letters beyond the Maidenhead range that still land on the earth count by their index.
+    {"ReporterSubSquareBeyondX", spotRow("-21", "JO59JW", "37", "JO59ZZ"),
+     "2022-05-10 12:22;QX7RPT;JO59ZZ;-21;37;75;79"},
+};
+
+// Spots as the spot database lists them, with its own km and azimuth: the program's line
+// carries the same figures.
+const RowCase databaseCases[] = {
+    {"FourCharacterTransmitterEN35", spotRow("-21", "EN35", "37", "DO34lr"),
+     "2022-05-10 12:22;QX7RPT;DO34lr;-21;37;1748;313"},
 };
 
 class AnalyseRow : public testing::TestWithParam<RowCase> { };
@@ -128,6 +150,8 @@ TEST_P(AnalyseRow, GivesLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalyseRow, testing::ValuesIn(rowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpotDatabase, AnalyseRow, testing::ValuesIn(databaseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Records what the analysis reports, in order, as "grid:" and "line:" entries.

@@ -303,6 +303,55 @@ TEST_F(HentLoggTest, FailedFetchShowsItsBoxUnderTheBusyCursor) {
     }
 }
 
+TEST_F(HentLoggTest, HostileServerShowsItsBoxAndLeavesTheViewsEmpty) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    fetchFrom(good);
+    const QImage mapBefore = window.mapBitmap();
+    // The window waits 120 s for a silent server; the test waits 300 ms.
+    HttpFetchOptions fetchOptions;
+    fetchOptions.noDataLimit = std::chrono::milliseconds(300);
+    window.setFetchOptions(fetchOptions);
+
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+        std::string message; // "%1" stands for the server's host and port
+    } cases[] = {
+        {"StallBeforeTheHead", {"", Behaviour::StallBeforeHead}, "No data from %1 for 0.3 s"},
+        {"StallAfterTheHead",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<html>", Behaviour::StallAfterHead},
+         "No data from %1 for 0.3 s"},
+        {"EndlessBodyWithoutLength",
+         {"", Behaviour::EndlessBody},
+         "Response body too large: more than 256 MiB"},
+        {"EndlessChunks",
+         {"", Behaviour::EndlessChunks},
+         "Response body too large: more than 256 MiB"},
+        {"ContentLengthTenToTheFifteenth",
+         {"", Behaviour::HugeContentLength},
+         "Response body too large: more than 256 MiB"},
+        {"GzipPage",
+         {FakeSpotServer::gzipResponse(SpotPage({SpotPageRow{}}))},
+         "Unsupported content coding in response: gzip"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        boxes.fetchFailures.clear();
+        const FakeSpotServer server(testCase.server);
+        fetchFrom(server);
+        ASSERT_EQ(boxes.fetchFailures.size(), 1u);
+        EXPECT_EQ(
+            boxes.fetchFailures[0].text,
+            QString::fromStdString(testCase.message)
+                .replace(QStringLiteral("%1"), QStringLiteral("127.0.0.1:%1").arg(server.port())));
+        for (const char* view : {"SynEdit1", "SynEdit2", "SynEdit3"})
+            EXPECT_TRUE(lines(view).empty()) << view;
+        EXPECT_EQ(window.mapBitmap(), mapBefore);
+        EXPECT_TRUE(boxes.errorReports.empty());
+    }
+}
+
 TEST_F(HentLoggTest, ConnectionResetInTheBodyLeavesTheViewsEmpty) {
     const FakeSpotServer good(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     fetchFrom(good);
@@ -345,6 +394,35 @@ TEST_F(HentLoggTest, AnalysisErrorKeepsEarlierLinesAndSkipsTheRedraw) {
               std::vector<std::string>{"2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"});
     EXPECT_EQ(window.mapBitmap(), mapBefore);
     EXPECT_FALSE(boxes.exitStatus.has_value());
+}
+
+TEST_F(HentLoggTest, ControlBytesInTheErrorReportAreShownVisibly) {
+    // The box used to show "-5 where the C string ended at the NUL.
+    SpotPageRow bad;
+    bad.snr = std::string("-5\0\x1b", 4);
+    const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({bad})));
+    fetchFrom(server);
+
+    ASSERT_EQ(boxes.errorReports.size(), 1u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("\"-5\\x00\\x1b\" is an invalid integer."));
+}
+
+TEST_F(HentLoggTest, LocatorsThatNameNoPlaceAreListedWithMarks) {
+    SpotPageRow fiveCharacters;
+    fiveCharacters.reporterGrid = "JO59L";
+    SpotPageRow offTheEarth;
+    offTheEarth.reporterGrid = "ZZ99ZZ";
+    SpotPageRow square;
+    square.reporterGrid = "JO31";
+    const FakeSpotServer server(
+        FakeSpotServer::okResponse(SpotPage({fiveCharacters, offTheEarth, square})));
+    fetchFrom(server);
+
+    EXPECT_TRUE(boxes.errorReports.empty());
+    EXPECT_EQ(lines("SynEdit3"),
+              (std::vector<std::string>{"2022-05-10 12:22;QX7RPT;JO59L;-21;37;-1;-1",
+                                        "2022-05-10 12:22;QX7RPT;ZZ99ZZ;-21;37;-1;-1",
+                                        "2022-05-10 12:22;QX7RPT;JO31;-21;37;970;196"}));
 }
 
 TEST_F(HentLoggTest, UnreachableServerReachesTheErrorReport) {

@@ -262,7 +262,7 @@ QByteArray BmpHeaderOnly(qint32 width, qint32 height) {
 struct PictureFaultCase {
     const char* name;
     std::optional<QByteArray> content; // no content: no file at all
-    std::string message; // the whole message, or its start for a read fault
+    std::string message; // the whole message, or its start (ending in ": ") for a read fault
 };
 
 class MapPictureFaultTest : public ::testing::TestWithParam<PictureFaultCase> {
@@ -286,8 +286,15 @@ TEST_P(MapPictureFaultTest, ActivationFailsWithAClearMessage) {
         FAIL() << "no error";
     } catch (const MapPictureError& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.substr(0, GetParam().message.size()), GetParam().message);
-        EXPECT_GT(message.size(), GetParam().message.size() - 1);
+        const std::string& expected = GetParam().message;
+        if (expected.ends_with(": ")) {
+            EXPECT_EQ(message.substr(0, expected.size()), expected);
+            // The reason follows the prefix: some text, not just blanks.
+            EXPECT_NE(message.find_first_not_of(' ', expected.size()), std::string::npos)
+                << "no reason after the prefix: " << message;
+        } else {
+            EXPECT_EQ(message, expected);
+        }
     }
     // The centre was computed before the failure.
     EXPECT_EQ(window.mapCentre().MapCentreX, 352);
@@ -323,6 +330,10 @@ const PictureFaultCase PictureFaultCases[] = {
     {"Missing", std::nullopt, "Unable to open file \"./AzimuthalMap3000km705x705.bmp\""},
     {"Empty", QByteArray(), UnreadablePrefix},
     {"Truncated", ValidBmp().left(1000), UnreadablePrefix},
+    // 705 pixels of 3 bytes make rows of 2115 bytes, padded to 2116: a check that forgets
+    // the padding expects 705 bytes less and takes this file for whole.
+    {"LastRowShortByThreeBytes", ValidBmp().chopped(3),
+     UnreadablePrefix + "the file ends before its last pixel row"},
     {"NotABmp", QByteArray("\x89PNG\r\n\x1a\n not really a picture"), UnreadablePrefix},
     {"HugeHeader", BmpHeaderOnly(100000, 100000), UnreadablePrefix},
 };

@@ -30,16 +30,24 @@ protected:
     TfrmMain window;
 };
 
+// Enabled for exactly the locators the map maker accepts (the one rule IsLocator).
 TEST_F(MapMenuTest, EnabledOnlyForADecodableLocator) {
     const struct {
         const char* name;
         const char* locator;
         bool enabled;
     } cases[] = {
-        {"SixCharacters", "JO59JW", true},  {"FourCharacters", "JO59", true},
-        {"LowerCase", "jo59jw", true},      {"Empty", "", false},
-        {"FiveCharacters", "JO59J", false}, {"BadDigit", "JOx9JW", false},
+        {"SixCharacters", "JO59JW", true},
+        {"FourCharacters", "JO59", true},
+        {"LowerCase", "jo59jw", true},
+        {"Empty", "", false},
+        {"FiveCharacters", "JO59J", false},
+        {"BadDigit", "JOx9JW", false},
         {"OffTheEarth", "ZZ99ZZ", false},
+        // On the earth, but not a locator: the map maker refuses them.
+        {"SubSquareBeyondX", "JO59ZZ", false},
+        {"PunctuationInSubSquare", "JO59J!", false},
+        {"FieldBeyondR", "SO59JW", false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

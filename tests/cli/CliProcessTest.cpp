@@ -1,3 +1,6 @@
+#include "cli/CliOptions.h"
+#include "cli/LogCommand.h"
+#include "retrieval/HttpGetPage.h"
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"
 
@@ -5,14 +8,17 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +32,15 @@ struct ProcessResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    long peakMemoryKb = 0; ///< the process's peak resident memory
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the program's memory use is the sanitizer's as much as its own.
+constexpr bool PeakMemoryMeaningful = false;
+#else
+constexpr bool PeakMemoryMeaningful = true;
+#endif
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,8 +56,12 @@ class CliProcess : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        // A table case is named "Test/Case": one folder, not a folder within a folder that
+        // TearDown would leave behind.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = fs::path(testing::TempDir())
-            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + info->name());
+            / ("vindrosk-cli-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -84,8 +102,10 @@ protected:
             return result;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.peakMemoryKb = usage.ru_maxrss;
         result.out = readFile(outPath);
         result.err = readFile(errPath);
         return result;
@@ -256,6 +276,90 @@ TEST_F(CliProcess, HttpFailureExitsOne) {
     EXPECT_EQ(result.err, "vindrosk-cli: Unexpected response status code: 404\n");
 }
 
+// Every kind of bad locator, as the server sends it: one that names no place gives -1 for the
+// distance and the bearing; a four-character one stands for its sub-square LL.
+TEST_F(CliProcess, BadLocatorsFromTheServer) {
+    const struct {
+        const char* grid;
+        const char* reporterGrid;
+        const char* fields;
+    } cases[] = {
+        {"JO59JW", "JO59L", "JO59L;-21;37;-1;-1"}, // five characters
+        {"JO59L", "IO91WM", "IO91WM;-21;37;-1;-1"}, // a five-character transmitter
+        {"JO59JW", "", ";-21;37;-1;-1"},
+        {"JO59JW", "ZZ99ZZ", "ZZ99ZZ;-21;37;-1;-1"}, // letters far beyond the range
+        {"JO59JW", "JO31", "JO31;-21;37;970;196"},
+        {"JO59JW", "JO59ZZ", "JO59ZZ;-21;37;75;79"}, // beyond the range, still on the earth
+    };
+    std::vector<SpotPageRow> rows;
+    std::string expected;
+    for (const auto& c : cases) {
+        SpotPageRow row;
+        row.grid = c.grid;
+        row.reporterGrid = c.reporterGrid;
+        rows.push_back(row);
+        expected += std::string("2022-05-10 12:22;QX7RPT;") + c.fields + "\n";
+    }
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage(rows)));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliProcess, BadLocatorDigitStopsTheAnalysis) {
+    SpotPageRow bad;
+    bad.reporterGrid = "IO9xWM";
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}, bad})));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+    EXPECT_EQ(result.err, "vindrosk-cli: \"x\" is an invalid integer\n");
+}
+
+TEST_F(CliProcess, NulInAnSnrCellIsShownInTheMessage) {
+    SpotPageRow bad;
+    bad.snr = std::string("-5\0", 3);
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({bad})));
+    const ProcessResult result = run({"--server", server.baseAddress()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vindrosk-cli: \"-5\\x00\" is an invalid integer\n");
+}
+
+TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+        std::string message;
+    } cases[] = {
+        {"EndlessBodyWithoutLength",
+         {"", Behaviour::EndlessBody},
+         "Response body too large: more than 256 MiB"},
+        {"EndlessChunks",
+         {"", Behaviour::EndlessChunks},
+         "Response body too large: more than 256 MiB"},
+        {"ContentLengthTenToTheFifteenth",
+         {"", Behaviour::HugeContentLength},
+         "Response body too large: more than 256 MiB"},
+        // A spot page the program would read, had it undone a coding it never asked for.
+        {"GzipPage",
+         {FakeSpotServer::gzipResponse(SpotPage({SpotPageRow{}}))},
+         "Unsupported content coding in response: gzip"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        const ProcessResult result = run({"--server", server.baseAddress()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "vindrosk-cli: " + testCase.message + "\n");
+        if (PeakMemoryMeaningful)
+            EXPECT_LT(result.peakMemoryKb * 1024, 600'000'000) << "peak resident memory";
+    }
+}
+
 TEST_F(CliProcess, PageWithoutATableRowExitsOne) {
     const struct {
         const char* name;
@@ -370,6 +474,21 @@ TEST_F(CliProcess, MakeMapRefusesBadLocator) {
     EXPECT_FALSE(fs::exists(picture));
 }
 
+// The map maker's rule: texts that decode to a place on the earth but are no locator.
+TEST_F(CliProcess, MakeMapRefusesWhatTheMapMakerRefuses) {
+    const fs::path picture = folder / "map.bmp";
+    for (const char* locator : {"JO59ZZ", "JO59J!", "JO59L"}) {
+        SCOPED_TRACE(locator);
+        const ProcessResult result = run({"--make-map", locator, "--out", picture.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  std::string("vindrosk-cli: \"") + locator
+                      + "\" is not a Maidenhead locator such as JO59 or JO59JW\n");
+        EXPECT_FALSE(fs::exists(picture));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -401,6 +520,36 @@ TEST_F(CliProcess, CallsignCannotChangeTheQuery) {
         "GET /olddb?mode=html&band=80&limit=100&findcall=A%26B%23C%20%2Bx&findreporter=&sort=date "
         "HTTP/1.1\r\n"))
         << server.lastRequest();
+}
+
+// The log command in this process, for what the program would take 120 s to show: a stalled
+// server, met with a shorter no-data limit.
+TEST(CliLogCommand, StalledServerEndsWithTheNoDataMessage) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+    } cases[] = {
+        {"BeforeTheHead", {"", Behaviour::StallBeforeHead}},
+        {"AfterTheHead",
+         {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000\r\n\r\n<html>",
+          Behaviour::StallAfterHead}},
+    };
+    const HttpLibrary library;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        CliOptions options;
+        options.serverBaseAddress = server.baseAddress();
+        HttpFetchOptions fetchOptions;
+        fetchOptions.noDataLimit = std::chrono::milliseconds(300);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunLogCommand(options, out, err, fetchOptions), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(),
+                  "vindrosk-cli: No data from 127.0.0.1:" + std::to_string(server.port())
+                      + " for 0.3 s\n");
+    }
 }
 
 } // namespace

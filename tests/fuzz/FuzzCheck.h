@@ -24,8 +24,13 @@ inline std::string_view FuzzText(const unsigned char* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-/// Whether an error's message is the expected text. what() ends at the first NUL byte, so a
-/// text holding one is compared up to there.
+/// Whether an error's message is the expected text, whole: a message shows its control bytes
+/// as \xHH, so it holds no NUL at which what() would end early, nor any other control byte.
 inline bool SameMessage(const std::exception& error, const std::string& expected) {
-    return std::string_view(error.what()) == std::string_view(expected.c_str());
+    const std::string_view message(error.what());
+    for (const char c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return message == expected;
 }

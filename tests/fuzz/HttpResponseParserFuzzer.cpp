@@ -6,7 +6,9 @@
 // Checked: the same bytes fed in one piece end in the same state with the same status, body
 // and message; the end of the connection always settles the state; a success is status 200
 // without a message, a failure has a message and no body; the body never outgrows the bytes
-// fed; once settled, further bytes change nothing.
+// fed; once settled, further bytes change nothing. A parser that reads the body of another
+// status reads a 200 answer alike, fails with the same message, and keeps a body only for
+// an answer of another status.
 #include "FuzzCheck.h"
 
 #include "retrieval/HttpResponseParser.h"
@@ -34,13 +36,30 @@ Outcome outcomeOf(const HttpResponseParser& parser) {
     return {parser.state(), parser.statusCode(), parser.body(), parser.errorText()};
 }
 
+/// Feeds the bytes in pieces of sizes drawn from the seed, then ends the connection.
+void feedInPieces(HttpResponseParser& parser, std::string_view bytes, std::size_t largest,
+                  std::uint32_t seed) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t piece = bytes.size() - at;
+        if (largest != 0) {
+            seed = seed * 1103515245u + 12345u;
+            piece = std::min<std::size_t>(piece, (seed >> 16) % (largest + 1));
+        }
+        parser.feed(bytes.substr(at, piece));
+        at += piece;
+    }
+    parser.finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::size_t largest = LargestPiece[data[0] & 7];
-    std::uint32_t seed = data[0] >> 3;
+    const std::uint32_t firstSeed = data[0] >> 3;
+    std::uint32_t seed = firstSeed;
     const std::string_view bytes = FuzzText(data + 1, size - 1);
 
     HttpResponseParser pieces;
@@ -79,5 +98,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FuzzRequire(pieces.finish() == outcome.state, "a second end changes nothing");
     FuzzRequire(outcomeOf(pieces) == outcome, "nothing changed after the end");
     FuzzRequire(pieces.takeBody() == outcome.body, "the body moved out whole");
+
+    HttpResponseParser errorBodyPieces(HttpResponseParser::ErrorStatus::ReadBody);
+    feedInPieces(errorBodyPieces, bytes, largest, firstSeed);
+    HttpResponseParser errorBodyWhole(HttpResponseParser::ErrorStatus::ReadBody);
+    errorBodyWhole.feed(bytes);
+    errorBodyWhole.finish();
+    const Outcome errorBody = outcomeOf(errorBodyPieces);
+    FuzzRequire(errorBody == outcomeOf(errorBodyWhole), "pieces and one piece read alike");
+    if (!outcome.error.starts_with("Unexpected response status code: ")) {
+        // No final status other than 200 was read: the body of one plays no part.
+        FuzzRequire(errorBody == outcome, "a 200 answer is read alike");
+    } else {
+        FuzzRequire(errorBody.state == State::Failed, "another status still fails");
+        FuzzRequire(errorBody.status == outcome.status, "with the same status");
+        FuzzRequire(errorBody.error == outcome.error, "and the same message");
+    }
     return 0;
 }

@@ -6,7 +6,9 @@
 // otherwise ConversionError (quoting the one bad character) is raised exactly when the
 // coordinate's digit position holds no digit; results are finite, within what letters -1..25
 // and digits 0..9 can give, within -90..90 / -180..180 for a proper Maidenhead locator, and
-// depend on the coordinate's own positions only.
+// depend on the coordinate's own positions only; four characters decode exactly as the same
+// square with the sub-square "LL" appended. LocatorToPoint gives a point exactly when both
+// coordinates decode, the length is 4 or 6 and the point lies on the earth.
 // Checked for the geometry: finite results; the distance is -1 exactly when a coordinate
 // is out of range, else within 0..6371π km, the same both ways, and in miles exactly the
 // kilometres times 0.62137; the bearing is -1 exactly for identical points, else in 0..360.
@@ -15,6 +17,7 @@
 #include "geo/GreatCircle.h"
 #include "geo/Locator.h"
 #include "text/ConversionError.h"
+#include "text/VisibleText.h"
 
 #include <cmath>
 #include <optional>
@@ -45,7 +48,7 @@ std::optional<double> decode(std::string_view locator, bool latitude) {
         FuzzRequire(length == 4 || length == 6, "only 4 and 6 characters are decoded");
         FuzzRequire(!isDigit(locator[digitAt]), "raises only for a bad digit");
         const std::string message
-            = "\"" + std::string(1, locator[digitAt]) + "\" is an invalid integer";
+            = QuotedText(locator.substr(digitAt, 1)) + " is an invalid integer";
         FuzzRequire(SameMessage(error, message), "the message quotes the bad digit");
         return std::nullopt;
     }
@@ -68,12 +71,37 @@ std::optional<double> decode(std::string_view locator, bool latitude) {
         FuzzRequire(*value >= -bound && *value <= bound, "a proper locator is on the globe");
     }
 
+    if (length == 4) {
+        const std::string subSquare = std::string(locator) + "LL";
+        FuzzRequire(LocatorToDegrees(subSquare, latitude) == *value, "a square is its LL");
+    }
+
     // The other coordinate's positions are not read.
     std::string other(locator);
     for (std::size_t i = 1 - first; i < length; i += 2)
         other[i] = other[i] == 'A' ? '#' : 'A';
     FuzzRequire(LocatorToDegrees(other, latitude) == *value, "reads its own positions only");
     return value;
+}
+
+/// LocatorToPoint against the coordinates decoded one by one (none when one raised).
+void checkPoint(std::string_view locator, std::optional<double> lat, std::optional<double> lon) {
+    if (!lat || !lon) {
+        bool raised = false;
+        try {
+            (void)LocatorToPoint(locator);
+        } catch (const ConversionError&) {
+            raised = true;
+        }
+        FuzzRequire(raised, "a point needs both digits");
+        return;
+    }
+    const std::optional<GeoPoint> point = LocatorToPoint(locator);
+    const bool onEarth = (locator.size() == 4 || locator.size() == 6) && std::fabs(*lat) <= 90.0
+        && std::fabs(*lon) <= 180.0;
+    FuzzRequire(point.has_value() == onEarth, "a point exactly for a place on the earth");
+    if (point)
+        FuzzRequire(point->latDeg == *lat && point->lonDeg == *lon, "the point's coordinates");
 }
 
 void checkGeometry(double lat1, double lon1, double lat2, double lon2) {
@@ -113,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::optional<double> lon1 = decode(transmitter, false);
     const std::optional<double> lat2 = decode(reporter, true);
     const std::optional<double> lon2 = decode(reporter, false);
+    checkPoint(transmitter, lat1, lon1);
+    checkPoint(reporter, lat2, lon2);
     if (lat1 && lon1 && lat2 && lon2)
         checkGeometry(*lat1, *lon1, *lat2, *lon2);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
+#include "text/VisibleText.h"
 
 #include <cstdint>
 #include <optional>
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     try {
         value = TextToInteger(text);
     } catch (const ConversionError& error) {
-        const std::string message = "\"" + std::string(text) + "\" is an invalid integer";
+        const std::string message = QuotedText(text) + " is an invalid integer";
         FuzzRequire(SameMessage(error, message), "the message quotes the whole text");
     }
     FuzzRequire(value.has_value() == expected.has_value(), "accepted exactly the integer texts");

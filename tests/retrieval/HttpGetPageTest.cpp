@@ -2,12 +2,17 @@
 // and every way a fetch fails.
 #include "retrieval/HttpGetPage.h"
 
+#include "retrieval/HttpResponseParser.h"
 #include "retrieval/NetworkError.h"
 #include "support/FakeSpotServer.h"
+#include "support/TlsTestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,15 +43,47 @@ Fetch fetch(const std::string& address, const HttpFetchOptions& options) {
 }
 
 /// The message of the NetworkError the fetch throws; empty when it throws none.
-std::string networkErrorOf(const std::string& address) {
+std::string networkErrorOf(const std::string& address, const HttpFetchOptions& options = {}) {
     std::string page, error;
     try {
-        HttpGetPage(address, page, error);
+        HttpGetPage(address, page, error, options);
     } catch (const NetworkError& failure) {
         return failure.what();
     }
     return {};
 }
+
+/// One field of /proc/self/status, in bytes ("VmHWM", "VmRSS"); 0 when it cannot be read.
+std::uint64_t memoryFigureBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field + ":"))
+            return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+/// Starts the peak resident memory (VmHWM) again from the present resident memory; false when
+/// the system does not allow it.
+bool resetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory in quarantine, so the process's peak says nothing about
+// the fetch's own use.
+constexpr bool PeakMemoryMeaningful = false;
+// With the sanitizer's full stack on every allocation (as the sanitizer suite runs it),
+// reading the system's hundreds of CA certificates takes longer than the connect limit.
+constexpr bool SystemCaStoreInTime = false;
+#else
+constexpr bool PeakMemoryMeaningful = true;
+constexpr bool SystemCaStoreInTime = true;
+#endif
 
 } // namespace
 
@@ -110,6 +147,18 @@ TEST(HttpGetPage, ReturnsTheBodyExactlyAsSent) {
         {"ChunkedWithTrailers",
          FakeSpotServer::chunkedResponse({"abc", "def"}, "", "X-Trailer: 1\r\nX-Other: 2\r\n"),
          "abcdef"},
+        // 0x10 is sixteen bytes, 0x12c three hundred: sizes read as decimal would go wrong.
+        {"ChunkedMultiDigitSizes",
+         FakeSpotServer::chunkedResponse({std::string(16, 'a'), std::string(300, 'b')}),
+         std::string(16, 'a') + std::string(300, 'b')},
+        {"ChunkedUpperAndLowerCaseSizes",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1A\r\n" + std::string(26, 'c')
+             + "\r\n1aB\r\n" + std::string(427, 'd') + "\r\nFf\r\n" + std::string(255, 'e')
+             + "\r\n0\r\n\r\n",
+         std::string(26, 'c') + std::string(427, 'd') + std::string(255, 'e')},
+        {"IdentityCoding",
+         FakeSpotServer::statusResponse(200, "OK", "Content-Encoding: identity\r\n", "plain"),
+         "plain"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -273,8 +322,153 @@ TEST(HttpGetPage, UnresolvableHostIsANetworkError) {
 
 TEST(HttpGetPage, ConnectGivesUpAfterItsTimeLimit) {
     const FullBacklogListener listener;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(networkErrorOf(listener.baseAddress() + queryPath),
               "Connection to 127.0.0.1:" + std::to_string(listener.port()) + " timed out.");
+    // The limit is 3 s; the bounds leave room for a slow machine, not for another limit.
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), 2.5);
+    EXPECT_LE(took.count(), 6.0);
+}
+
+TEST(HttpGetPage, EndsAStalledFetchAfterTheNoDataLimit) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        FakeSpotServer::Options options;
+        milliseconds limit;
+        std::string limitText;
+    } cases[] = {
+        {"BeforeTheHead", {"", Behaviour::StallBeforeHead}, milliseconds(300), "0.3"},
+        {"AfterTheHead",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html>", Behaviour::StallAfterHead},
+         milliseconds(250),
+         "0.25"},
+        {"WithinTheHead",
+         {"HTTP/1.1 200 OK\r\nContent-Le", Behaviour::StallAfterHead},
+         milliseconds(1000),
+         "1"},
+        {"BetweenChunks",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n",
+          Behaviour::StallAfterHead},
+         milliseconds(1500),
+         "1.5"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.options);
+        HttpFetchOptions options;
+        options.noDataLimit = testCase.limit;
+        const auto start = std::chrono::steady_clock::now();
+        const Fetch result = fetch(server.baseAddress() + queryPath, options);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error,
+                  "No data from 127.0.0.1:" + std::to_string(server.port()) + " for "
+                      + testCase.limitText + " s");
+        EXPECT_EQ(result.page, "");
+        EXPECT_GE(took, testCase.limit);
+    }
+}
+
+TEST(HttpGetPage, NoDataLimitIsNoLimitOnATransferThatMakesProgress) {
+    // Twenty pieces 100 ms apart: two seconds in all, none of the silences a full 400 ms.
+    const std::string body(140, 'x');
+    FakeSpotServer server(
+        {FakeSpotServer::okResponse(body), FakeSpotServer::Behaviour::AnswerSlowly,
+         FakeSpotServer::okResponse(body).size() / 20 + 1, std::chrono::milliseconds(100)});
+    HttpFetchOptions options;
+    options.noDataLimit = std::chrono::milliseconds(400);
+    const Fetch result = fetch(server.baseAddress() + queryPath, options);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.page, body);
+}
+
+TEST(HttpGetPage, EndsABodyLargerThanTheLimitBeforeTheMemoryIsTaken) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        Behaviour behaviour;
+    } cases[] = {
+        {"NoLength", Behaviour::EndlessBody},
+        {"EndlessChunks", Behaviour::EndlessChunks},
+        {"ContentLengthTenToTheFifteenth", Behaviour::HugeContentLength},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server({"", testCase.behaviour});
+        const bool peakReset = PeakMemoryMeaningful && resetPeakMemory();
+        const Fetch result = fetch(server.baseAddress() + queryPath);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "Response body too large: more than 256 MiB");
+        // Not compared as text: a failure would print the whole page.
+        EXPECT_TRUE(result.page.empty()) << result.page.size() << " bytes of page";
+        if (peakReset) {
+            // The peak of the whole process, this test and the server's thread included.
+            EXPECT_LT(memoryFigureBytes("VmHWM"), 600'000'000u);
+        }
+    }
+}
+
+TEST(HttpGetPage, RefusesAPageInAContentCoding) {
+    FakeSpotServer server(FakeSpotServer::gzipResponse("<table><tr><td>a</td></tr></table>"));
+    const Fetch result = fetch(server.baseAddress() + queryPath);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Unsupported content coding in response: gzip");
+    EXPECT_EQ(result.page, "");
+}
+
+class HttpsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { certificates = std::make_unique<TestCertificates>(); }
+    static void TearDownTestSuite() { certificates.reset(); }
+    static std::unique_ptr<TestCertificates> certificates;
+};
+
+std::unique_ptr<TestCertificates> HttpsTest::certificates;
+
+TEST_F(HttpsTest, VerifiesTheCertificateAndItsName) {
+    const std::string page = "<html>the page over TLS</html>\r\n";
+    const struct {
+        const char* name;
+        const TestCertificates::Pair& certificate;
+        bool trustTheTestCa;
+        bool hostByName; // localhost instead of 127.0.0.1
+        std::string refusal; // what the message holds after its prefix; empty: accepted
+    } cases[] = {
+        {"SelfSigned", certificates->selfSigned(), false, false,
+         "SSL certificate problem: self-signed certificate"},
+        {"SelfSignedWithTheTestCaTrusted", certificates->selfSigned(), true, false,
+         "SSL certificate problem: self-signed certificate"},
+        {"RightNameSignedByTheTestCa", certificates->rightName(), true, false, ""},
+        {"RightHostNameSignedByTheTestCa", certificates->rightName(), true, true, ""},
+        {"TestCaNotTrustedByTheSystem", certificates->rightName(), false, false,
+         "SSL certificate problem: unable to get local issuer certificate"},
+        {"WrongNameSignedByTheTestCa", certificates->wrongName(), true, false,
+         "SSL: no alternative certificate subject name matches target host name '127.0.0.1'"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (!testCase.trustTheTestCa && !SystemCaStoreInTime)
+            continue;
+        TlsTestServer server(testCase.certificate, FakeSpotServer::okResponse(page));
+        const std::string hostPort = std::string(testCase.hostByName ? "localhost" : "127.0.0.1")
+            + ":" + std::to_string(server.port());
+        const std::string address = "https://" + hostPort + TlsTestServer::pagePath();
+        HttpFetchOptions options;
+        if (testCase.trustTheTestCa)
+            options.caFile = certificates->caFile();
+        if (testCase.refusal.empty()) {
+            Fetch result;
+            ASSERT_NO_THROW(result = fetch(address, options));
+            EXPECT_TRUE(result.ok) << result.error;
+            EXPECT_EQ(result.page, page);
+        } else {
+            EXPECT_EQ(networkErrorOf(address, options),
+                      "Secure connection to " + hostPort + " failed: " + testCase.refusal);
+        }
+    }
 }
 
 TEST(HttpGetPage, FailedTlsHandshakeIsANetworkError) {
@@ -332,6 +526,44 @@ TEST(HttpGetPage, RefusesUnusableAddresses) {
             EXPECT_EQ(result.error, testCase.error);
     }
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(HttpRequestHead, HostHeaderCarriesThePortOnlyWhenItIsNotTheDefault) {
+    const struct {
+        const char* name;
+        std::string address;
+        std::string host;
+    } cases[] = {
+        {"HttpDefaultPort", "http://wspr.example/olddb?x=1", "wspr.example"},
+        {"HttpsDefaultPort", "https://wspr.example/olddb?x=1", "wspr.example"},
+        {"HttpPortWrittenOut", "http://wspr.example:80/", "wspr.example"},
+        {"HttpsPortWrittenOut", "https://wspr.example:443/", "wspr.example"},
+        {"HttpOtherPort", "http://wspr.example:8080/", "wspr.example:8080"},
+        {"HttpOnTheHttpsPort", "http://wspr.example:443/", "wspr.example:443"},
+        {"HttpsOnTheHttpPort", "https://wspr.example:80/", "wspr.example:80"},
+        {"SchemeInCapitals", "HTTPS://wspr.example/", "wspr.example"},
+        {"Ipv6DefaultPort", "http://[::1]/", "[::1]"},
+        {"Ipv6OtherPort", "http://[::1]:8080/", "[::1]:8080"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string error = "stale";
+        const std::optional<std::string> head = HttpRequestHead(testCase.address, error);
+        ASSERT_TRUE(head.has_value()) << error;
+        EXPECT_EQ(error, "");
+        const std::string path = testCase.address.substr(testCase.address.find('/', 8));
+        EXPECT_EQ(*head,
+                  "GET " + path + " HTTP/1.1\r\nHost: " + testCase.host
+                      + "\r\nUser-Agent: Mozilla/5.0\r\nConnection: close\r\n\r\n");
+    }
+}
+
+TEST(HttpRequestHead, RefusesWhatTheFetchRefuses) {
+    std::string error;
+    EXPECT_FALSE(HttpRequestHead("ftp://wspr.example/", error).has_value());
+    EXPECT_EQ(error, "Invalid protocol : \"ftp\"");
+    EXPECT_FALSE(HttpRequestHead("", error).has_value());
+    EXPECT_EQ(error, "Invalid address: the server address is empty");
 }
 
 TEST(HttpGetPage, AcceptsTheSchemeInAnyCase) {

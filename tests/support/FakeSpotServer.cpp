@@ -57,6 +57,31 @@ std::string loopbackBase(std::uint16_t port) {
     return "http://127.0.0.1:" + std::to_string(port);
 }
 
+/// The CRC-32 of the gzip format (the reflected polynomial 0xEDB88320).
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+/// One table row, repeated to a block of about a mebibyte: the filler of the endless bodies.
+std::string endlessBlock() {
+    const std::string row = "<tr><td>&nbsp;2022-05-10 12:22&nbsp;</td><td>endless</td></tr>\r\n";
+    std::string block;
+    while (block.size() < 1024 * 1024)
+        block += row;
+    return block;
+}
+
 } // namespace
 
 FakeSpotServer::FakeSpotServer(std::string rawResponse)
@@ -117,6 +142,26 @@ std::string FakeSpotServer::chunkedResponse(const std::vector<std::string>& chun
     return response;
 }
 
+std::string FakeSpotServer::gzipResponse(const std::string& body) {
+    // A gzip member holding the body in stored (uncompressed) deflate blocks of at most
+    // 65535 bytes each.
+    std::string coded("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10);
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(body.size() - at, 65535);
+        const bool last = at + length == body.size();
+        coded.push_back(last ? '\x01' : '\x00');
+        appendLittleEndian(coded, static_cast<std::uint32_t>(length), 2);
+        appendLittleEndian(coded, static_cast<std::uint32_t>(~length & 0xFFFFu), 2);
+        coded.append(body, at, length);
+        at += length;
+    } while (at < body.size());
+    appendLittleEndian(coded, crc32(body), 4);
+    appendLittleEndian(coded, static_cast<std::uint32_t>(body.size()), 4);
+    return statusResponse(200, "OK", "Content-Type: text/html\r\nContent-Encoding: gzip\r\n",
+                          coded);
+}
+
 std::uint16_t FakeSpotServer::freePort() {
     std::uint16_t port = 0;
     // Bound but never listening, then closed: connections to the port are refused.
@@ -175,6 +220,16 @@ bool FakeSpotServer::sendAll(int client, const char* data, std::size_t size) con
         size -= static_cast<std::size_t>(sent);
     }
     return true;
+}
+
+void FakeSpotServer::sendEndlessly(int client, const std::string& head,
+                                   const std::string& block) const {
+    if (!sendAll(client, head.data(), head.size()))
+        return;
+    for (std::uint64_t sent = 0; sent < options.endlessBytes; sent += block.size()) {
+        if (!sendAll(client, block.data(), block.size()))
+            return;
+    }
 }
 
 void FakeSpotServer::run() {
@@ -241,6 +296,30 @@ void FakeSpotServer::serve(int client) {
         setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         return;
     }
+    case Behaviour::StallAfterHead:
+        if (!sendAll(client, response.data(), response.size()))
+            return;
+        [[fallthrough]];
+    case Behaviour::StallBeforeHead:
+        pause(options.stallTime);
+        break;
+    case Behaviour::EndlessBody:
+        sendEndlessly(client, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", endlessBlock());
+        break;
+    case Behaviour::EndlessChunks: {
+        const std::string data = endlessBlock().substr(0, 0x10000);
+        sendEndlessly(client,
+                      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n",
+                      "10000\r\n" + data + "\r\n");
+        break;
+    }
+    case Behaviour::HugeContentLength:
+        sendEndlessly(client,
+                      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                      "Content-Length: 1000000000000000\r\n\r\n",
+                      endlessBlock());
+        break;
     case Behaviour::CloseWithoutAnswer:
     case Behaviour::AnswerAtOnce:
         break;

@@ -26,7 +26,14 @@ public:
         AnswerSlowly, ///< send the response in small pieces with a pause between them
         ResetMidway, ///< send the first resetAfterBytes bytes, then reset the connection
         CloseWithoutAnswer, ///< close the connection without sending anything
-        AnswerAtOnce ///< send the response as soon as the client connects, reading nothing
+        AnswerAtOnce, ///< send the response as soon as the client connects, reading nothing
+        // Hostile servers. The endless ones stop after endlessBytes, the stalling ones after
+        // stallTime, so that a client without limits still ends.
+        StallBeforeHead, ///< send nothing, keep the connection open
+        StallAfterHead, ///< send the response (a head, maybe some body), then nothing more
+        EndlessBody, ///< a status 200 head without length, then body bytes without end
+        EndlessChunks, ///< a chunked status 200 head, then chunks without end
+        HugeContentLength ///< a status 200 head with a Content-Length of 10^15, then bytes
     };
 
     struct Options {
@@ -37,6 +44,11 @@ public:
         std::chrono::milliseconds pieceDelay{3};
         /// ResetMidway: how many bytes of the response go out before the reset.
         std::size_t resetAfterBytes = 0;
+        /// The endless behaviours: how many body bytes go out before the server gives up
+        /// (512 MiB, twice the largest body the fetch takes).
+        std::uint64_t endlessBytes = std::uint64_t{512} << 20;
+        /// The stalling behaviours: how long the silent connection is kept open.
+        std::chrono::milliseconds stallTime{30000};
     };
 
     /// Starts serving; every connection receives rawResponse (status line, headers and body
@@ -62,6 +74,11 @@ public:
                                                      const std::string& extension = {},
                                                      const std::string& trailers = {});
 
+    /// A status 200 response whose body is the given one in gzip format, with
+    /// "Content-Encoding: gzip" and a Content-Length: a page the client did not ask to be
+    /// coded.
+    [[nodiscard]] static std::string gzipResponse(const std::string& body);
+
     /// A port on 127.0.0.1 on which nothing listens: a connection to it is refused.
     [[nodiscard]] static std::uint16_t freePort();
 
@@ -81,6 +98,8 @@ private:
     bool waitFor(int fd, short events, int timeoutMs) const;
     bool sendAll(int client, const char* data, std::size_t size) const;
     bool pause(std::chrono::milliseconds delay) const;
+    /// Sends the head, then the block again and again until endlessBytes have gone out.
+    void sendEndlessly(int client, const std::string& head, const std::string& block) const;
 
     Options options;
     int listenFd = -1;

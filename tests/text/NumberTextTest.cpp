@@ -1,6 +1,7 @@
 #include "text/NumberText.h"
 
 #include "text/ConversionError.h"
+#include "text/VisibleText.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_P(TextToIntegerRejects, WithQuotedText) {
         (void)TextToInteger(text);
         FAIL() << "accepted";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "\"" + text + "\" is an invalid integer");
+        EXPECT_EQ(std::string(error.what()), QuotedText(text) + " is an invalid integer");
     }
 }
 
@@ -114,6 +115,12 @@ TEST(TextToIntegerRejects, EmbeddedNul) {
 
 TEST(ConversionErrorMessage, QuotesTheWholeText) {
     EXPECT_STREQ(ConversionError("  1.5 ").what(), "\"  1.5 \" is an invalid integer");
+}
+
+TEST(ConversionErrorMessage, ShowsANulVisiblyInsteadOfEndingThere) {
+    // An SNR cell holding "-5" and a NUL: the message must not end at the NUL.
+    EXPECT_STREQ(ConversionError(std::string_view("-5\0", 3)).what(),
+                 "\"-5\\x00\" is an invalid integer");
 }
 
 struct IntegerTextCase {

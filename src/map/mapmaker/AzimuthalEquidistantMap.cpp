@@ -1,28 +1,16 @@
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 
+#include "geo/Angles.h"
 #include "geo/GreatCircle.h"
 #include "map/MapRadius.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-namespace {
-
-constexpr double degree = std::numbers::pi / 180.0;
-
-// Brings a longitude in radians into -π up to π.
-double normalisedLongitude(double lambda) {
-    lambda = std::remainder(lambda, 2.0 * std::numbers::pi);
-    return lambda >= std::numbers::pi ? lambda - 2.0 * std::numbers::pi : lambda;
-}
-
-} // namespace
 
 AzimuthalEquidistantMap::AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx,
                                                  MapCentre pixelCentre, double radiusKm)
-    : phi0(centre.latDeg * degree),
-      lambda0(centre.lonDeg * degree),
+    : phi0(DegreesToRadians(centre.latDeg)),
+      lambda0(DegreesToRadians(centre.lonDeg)),
       sinPhi0(std::sin(phi0)),
       cosPhi0(std::cos(phi0)),
       // The markers' scale: the map radius at half the width.
@@ -31,8 +19,8 @@ AzimuthalEquidistantMap::AzimuthalEquidistantMap(GeoPoint centre, std::int32_t w
       centreY(pixelCentre.MapCentreY) { }
 
 MapPosition AzimuthalEquidistantMap::Forward(GeoPoint point) const {
-    const double phi = point.latDeg * degree;
-    const double deltaLambda = point.lonDeg * degree - lambda0;
+    const double phi = DegreesToRadians(point.latDeg);
+    const double deltaLambda = DegreesToRadians(point.lonDeg) - lambda0;
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
     const double cosDeltaLambda = std::cos(deltaLambda);
@@ -46,7 +34,7 @@ MapPosition AzimuthalEquidistantMap::Forward(GeoPoint point) const {
     const double c = std::atan2(sinC, cosC);
     // Prevent an undefined direction at the antipode, where both components vanish (to
     // rounding) and atan2 of their noise would point anywhere: due south reads best there.
-    const double theta = (sinC < 1e-12 && cosC < 0.0) ? std::numbers::pi : std::atan2(east, north);
+    const double theta = (sinC < 1e-12 && cosC < 0.0) ? Pi : std::atan2(east, north);
     const double distanceKm = EarthRadiusKm * c;
     const double rPx = distanceKm / kmPerPixel;
     return {centreX + rPx * std::sin(theta), centreY - rPx * std::cos(theta), distanceKm};
@@ -64,7 +52,7 @@ GeoPoint AzimuthalEquidistantMap::Inverse(double xPx, double yPx) const {
     const double phi = std::asin(sinPhi);
     const double lambda
         = lambda0 + std::atan2(std::sin(theta) * sinDelta * cosPhi0, cosDelta - sinPhi0 * sinPhi);
-    return {phi / degree, normalisedLongitude(lambda) / degree};
+    return {RadiansToDegrees(phi), NormalisedLongitudeDeg(RadiansToDegrees(lambda))};
 }
 
 bool AzimuthalEquidistantMap::IsOnEarth(double xPx, double yPx) const {

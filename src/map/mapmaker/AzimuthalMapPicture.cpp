@@ -1,12 +1,15 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
+#include "geo/Angles.h"
 #include "geo/Locator.h"
 #include "map/MapRadius.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 #include "map/mapmaker/Bmp24.h"
 #include "map/mapmaker/LandIndex.h"
 #include "map/mapmaker/MapPalette.h"
+#include "text/AsciiText.h"
 #include "text/VindroskError.h"
+#include "text/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -21,7 +24,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,15 +61,6 @@ double rangeRingStepKm(double radiusKm) {
                 return factor * decade;
         }
     }
-}
-
-bool isLetterIn(char c, char last) {
-    const char upper = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    return upper >= 'A' && upper <= last;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 QColor toQColor(Rgb colour, int alpha = 255) {
@@ -137,7 +130,7 @@ private:
 
     QPointF polarPoint(double distanceKm, double bearingDeg) const {
         const double r = distanceKm / projection.KmPerPixel();
-        const double b = bearingDeg * std::numbers::pi / 180.0;
+        const double b = DegreesToRadians(bearingDeg);
         return painterPoint(pixelCentre.MapCentreX + r * std::sin(b),
                             pixelCentre.MapCentreY - r * std::cos(b));
     }
@@ -202,7 +195,7 @@ private:
                 // Pieces are drawn only when both ends lie within reach of the square: this
                 // also drops the far side of the globe, where the projection wraps round.
                 const double span = std::max(std::abs(b.latDeg - a.latDeg),
-                                             std::abs(std::remainder(b.lonDeg - a.lonDeg, 360.0)));
+                                             std::abs(NormalisedLongitudeDeg(b.lonDeg - a.lonDeg)));
                 const int pieces = std::max(1, int(std::ceil(span / longestStraightPieceDeg)));
                 for (int p = 0; p < pieces; ++p) {
                     const double t0 = double(p) / pieces;
@@ -251,7 +244,7 @@ private:
     // across the antimeridian.
     static GeoPoint interpolate(GeoPoint a, GeoPoint b, double t) {
         return {a.latDeg + (b.latDeg - a.latDeg) * t,
-                a.lonDeg + std::remainder(b.lonDeg - a.lonDeg, 360.0) * t};
+                a.lonDeg + NormalisedLongitudeDeg(b.lonDeg - a.lonDeg) * t};
     }
 
     // Text with a light halo, readable on land, sea and lines alike.
@@ -445,8 +438,8 @@ void writeReplacing(const std::string& path, const std::vector<unsigned char>& b
     refuseSpecialTarget(path);
     const QString name = QString::fromStdString(path);
     auto failure = [&](const QString& reason) {
-        return VindroskError("Unable to write the map picture \"" + path
-                             + "\": " + reason.toStdString());
+        return VindroskError("Unable to write the map picture " + QuotedText(path) + ": "
+                             + reason.toStdString());
     };
     // QSaveFile writes into a new file beside the target (the symlink's target, for a symlink)
     // and renames it over the target only on commit(); on any failure the target stays as it
@@ -467,12 +460,8 @@ void writeReplacing(const std::string& path, const std::vector<unsigned char>& b
 } // namespace
 
 GeoPoint MapCentreOfLocator(std::string_view locator) {
-    const bool shapeOk = (locator.size() == 4 || locator.size() == 6) && isLetterIn(locator[0], 'R')
-        && isLetterIn(locator[1], 'R') && isDigit(locator[2]) && isDigit(locator[3])
-        && (locator.size() == 4 || (isLetterIn(locator[4], 'X') && isLetterIn(locator[5], 'X')));
-    if (!shapeOk)
-        throw VindroskError("\"" + std::string(locator)
-                            + "\" is not a Maidenhead locator such as JO59 or JO59JW");
+    if (!IsLocator(locator))
+        throw NotALocatorError(locator);
     return {LocatorToDegrees(locator, true), LocatorToDegrees(locator, false)};
 }
 
@@ -490,9 +479,7 @@ void MakeAzimuthalMap(std::string_view locator, const std::string& path, double 
     const GeoPoint centre = MapCentreOfLocator(locator);
     // Before the drawing too, so that a target that will be refused costs no picture.
     refuseSpecialTarget(path);
-    std::string caption(locator);
-    std::transform(caption.begin(), caption.end(), caption.begin(),
-                   [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; });
+    const std::string caption = AsciiUpperCopy(locator);
     std::vector<unsigned char> bmp;
     {
         const GuiForDrawing gui;

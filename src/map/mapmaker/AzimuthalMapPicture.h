@@ -27,9 +27,9 @@ inline constexpr std::int32_t MapPictureSizePx = 705;
 void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm = 3000.0);
 
 /// The point that a map for the locator is centred on: the centre of its sub-square (six
-/// characters) or square (four), as LocatorToDegrees decodes it.
+/// characters) or of its square's sub-square LL (four), as LocatorToDegrees decodes it.
 ///
 /// @param[in] locator field letters A..R, square digits, sub-square letters A..X; either case.
 /// @return the centre (degrees).
-/// @throws VindroskError naming the locator when it is not such a locator.
+/// @throws NotALocatorError when IsLocator refuses the locator.
 [[nodiscard]] GeoPoint MapCentreOfLocator(std::string_view locator);

@@ -1,5 +1,7 @@
 #include "map/mapmaker/LandIndex.h"
 
+#include "geo/Angles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,7 @@ void LandIndex::addRing(const std::vector<GeoPoint>& ring) {
     plane.push_back(ring.front());
     for (std::size_t i = 1; i <= ring.size(); ++i) {
         const GeoPoint& next = ring[i % ring.size()];
-        const double step = std::remainder(next.lonDeg - ring[i - 1].lonDeg, 360.0);
+        const double step = NormalisedLongitudeDeg(next.lonDeg - ring[i - 1].lonDeg);
         plane.push_back({next.latDeg, plane.back().lonDeg + step});
     }
     // plane.back() is the first point again, shifted by the turns the ring makes round the

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char EndsTooSoon[] = "The map outline data ends too soon";
+
 constexpr std::array<char, 8> fileMagic{'V', 'M', 'A', 'P', 'N', 'E', '5', '0'};
 
 // Sequential reader of the file's little-endian numbers and LEB128 varints.
@@ -57,7 +59,7 @@ public:
 private:
     void need(std::size_t count) const {
         if (bytes.size() - position < count)
-            throw VindroskError("The map outline data ends too soon");
+            throw VindroskError(EndsTooSoon);
     }
 
     std::span<const unsigned char> bytes;
@@ -74,12 +76,12 @@ std::vector<std::vector<GeoPoint>> readSection(Reader& reader, const Grid& grid)
     // Every point takes at least two bytes: a count beyond that is a damaged file, not a
     // reason to reserve gigabytes.
     if (lineCount > reader.remaining())
-        throw VindroskError("The map outline data ends too soon");
+        throw VindroskError(EndsTooSoon);
     lines.reserve(lineCount);
     for (std::uint64_t l = 0; l < lineCount; ++l) {
         const std::uint64_t pointCount = reader.varint();
         if (pointCount > reader.remaining() / 2 + 1)
-            throw VindroskError("The map outline data ends too soon");
+            throw VindroskError(EndsTooSoon);
         std::vector<GeoPoint> points;
         points.reserve(pointCount);
         std::int64_t x = 0;

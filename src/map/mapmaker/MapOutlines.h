@@ -2,14 +2,10 @@
 // Natural Earth file that is embedded into the library (data/naturalearth-50m.vmap).
 #pragma once
 
+#include "geo/GeoPoint.h"
+
 #include <span>
 #include <vector>
-
-/// A point on the sphere.
-struct GeoPoint {
-    double latDeg = 0.0; ///< latitude (degrees, north positive)
-    double lonDeg = 0.0; ///< longitude (degrees, east positive, -180..180)
-};
 
 /// Land rings (closed: the last point joins the first) and border lines (open).
 struct MapOutlines {
