@@ -279,7 +279,9 @@ TEST(SpotRowAnalyserLocatorReuse, GivesLinesOfFreshAnalyser) {
         spotRow("-21", "JO59JW", "+37", "IO91WM"), spotRow("-20", "JO59JW", "37", "KP20LE"),
         spotRow("3", "IO91WM", "30", "JO59JW"),    spotRow("-19", "JO59JW", "37", "IO91WM"),
         spotRow("-18", "JO59", "37", "IO91WM"),    spotRow("-17", "jo59jw", "37", "IO91WM"),
-        spotRow("-16", "JO59JW", "37", "JO59JW"),
+        spotRow("-16", "JO59JW", "37", "JO59JW"),  spotRow("-15", "ZZ99ZZ", "37", "IO91WM"),
+        spotRow("-14", "ZZ99ZZ", "37", "JO59JW"),  spotRow("-13", "JO59JW", "37", "ZZ99ZZ"),
+        spotRow("-12", "JO59JW", "37", "IO91WM"),
     };
     SpotRowAnalyser analyser;
     LinjeType record;
