@@ -14,6 +14,11 @@ UserMessages::FetchFailureBox& fetchFailureBox() {
     return box;
 }
 
+UserMessages::SaveFailureBox& saveFailureBox() {
+    static UserMessages::SaveFailureBox box;
+    return box;
+}
+
 UserMessages::ErrorReportBox& errorReportBox() {
     static UserMessages::ErrorReportBox box;
     return box;
@@ -29,6 +34,16 @@ UserMessages::ProgramEnd& programEnd() {
 void UserMessages::showFetchFailure(QWidget* parent, const QString& text) {
     if (fetchFailureBox()) {
         fetchFailureBox()(parent, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void UserMessages::showSaveFailure(QWidget* parent, const QString& text) {
+    if (saveFailureBox()) {
+        saveFailureBox()(parent, text);
         return;
     }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
@@ -56,6 +71,10 @@ void UserMessages::endProgram(int exitStatus) {
 
 void UserMessages::setFetchFailureBox(FetchFailureBox box) {
     fetchFailureBox() = std::move(box);
+}
+
+void UserMessages::setSaveFailureBox(SaveFailureBox box) {
+    saveFailureBox() = std::move(box);
 }
 
 void UserMessages::setErrorReportBox(ErrorReportBox box) {

@@ -1,10 +1,13 @@
 #include "u_frmMain.h"
 
+#include "FileDialogs.h"
 #include "MapPictureError.h"
 #include "UserMessages.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
+#include "u_frmStat.h"
 
+#include "analysis/AnalysisCsv.h"
 #include "analysis/AnalysisLineFields.h"
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,8 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
@@ -184,6 +190,39 @@ QString mapRadiusLabel(double radiusKm) {
     return QString::number(std::llround(radiusKm)) + QStringLiteral(" km");
 }
 
+// Writes a file through a temporary one in the same folder that replaces the target only
+// once it is complete; false with the reason in errorText when any step fails, and then
+// neither the temporary file nor a part of the target is left behind.
+bool saveWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& write,
+                   QString& errorText) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorText = file.errorString();
+        return false;
+    }
+    if (!write(file) || file.error() != QFileDevice::NoError) {
+        errorText = file.error() != QFileDevice::NoError ? file.errorString()
+                                                         : QStringLiteral("write error");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A file name offered by the save dialogs: the stem, then the chosen date when there is one.
+QString suggestedFileName(const QString& stem, const std::string& dateText, const char* suffix) {
+    const QString date = dateText.empty() ? QString() : QLatin1Char('-') + fromUtf8(dateText);
+    return stem + date + QLatin1Char('.') + QLatin1String(suffix);
+}
+
+QString saveFailureText(const QString& path, const QString& reason) {
+    return QStringLiteral("Kunne ikke lagre \"%1\": %2").arg(path, reason);
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
@@ -204,6 +243,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
+    ui.SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.SynEdit3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const std::unique_ptr<QMenu> menu = createListMenu();
+        const QAction* chosen = menu->exec(ui.SynEdit3->viewport()->mapToGlobal(at));
+        if (chosen && chosen->objectName() == QLatin1String("SaveListCsv"))
+            SaveListClick();
+    });
     connect(ui.SynEdit3, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
     connect(ui.SynEdit2, &LineListView::clicked, this, [this] { SynEdit2DblClick(); });
     connect(ui.SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
@@ -332,10 +380,14 @@ void TfrmMain::Button4Click() {
 }
 
 void TfrmMain::SynEdit2DblClick() {
+    handOverLine(ui.SynEdit3->cursorLineText());
+}
+
+void TfrmMain::handOverLine(const std::string& line) {
     if (!frmKalk)
         return;
     HandOverFields fields;
-    if (!HandOverFieldsOfLine(ui.SynEdit3->cursorLineText(), fields))
+    if (!HandOverFieldsOfLine(line, fields))
         return; // nothing after the time stamp: nothing to hand over
 
     // Step by step: a field that does not convert stops the hand-over there, and the
@@ -351,6 +403,37 @@ void TfrmMain::SynEdit2DblClick() {
 }
 
 void TfrmMain::SynEdit2Change() { }
+
+void TfrmMain::Button5Click() {
+    if (!frmStat) {
+        frmStat = new TfrmStat(this);
+        frmStat->setHandOver([this](const std::string& line) {
+            // The error report comes once the double-click is over: an error must not unwind
+            // through the table's own mouse handling, which keeps state across it.
+            try {
+                handOverLine(line);
+            } catch (...) {
+                VindroskApplication::reportLater(std::current_exception());
+            }
+        });
+    }
+    frmStat->setLines(ui.SynEdit3->lines());
+    frmStat->showInFront();
+}
+
+void TfrmMain::SynEdit3Change() {
+    // A hidden window catches up when "Statistikk" shows it again.
+    if (!frmStat || !frmStat->isVisible() || statisticsPending)
+        return;
+    // Redrawn once the change is complete, when control is back in the event loop: "Hent
+    // logg" empties and refills the list in one go, and the charts take a while to draw.
+    statisticsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        statisticsPending = false;
+        if (frmStat->isVisible())
+            frmStat->setLines(ui.SynEdit3->lines());
+    });
+}
 
 void TfrmMain::Update() {
     if (mapReleased)
@@ -445,6 +528,9 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
         choice->setData(choiceKm);
         group->addAction(choice);
     }
+    QAction* saveMap = menu->addAction(QStringLiteral("Lagre kart som PNG\u2026"));
+    saveMap->setObjectName(QStringLiteral("SaveMapPng"));
+    saveMap->setEnabled(!shownMap.isNull());
     return menu;
 }
 
@@ -453,6 +539,8 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
         return;
     if (chosen->objectName() == QLatin1String("makeMap")) {
         MakeMapClick();
+    } else if (chosen->objectName() == QLatin1String("SaveMapPng")) {
+        SaveMapClick();
     } else if (chosen->data().isValid()) {
         const double choiceKm = chosen->data().toDouble();
         if (choiceKm != radiusKm) {
@@ -460,6 +548,52 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
             emit mapRadiusChosen(choiceKm);
         }
     }
+}
+
+std::unique_ptr<QMenu> TfrmMain::createListMenu() {
+    std::unique_ptr<QMenu> menu(ui.SynEdit3->createStandardContextMenu());
+    menu->addSeparator();
+    QAction* saveList = menu->addAction(QStringLiteral("Lagre liste som CSV\u2026"));
+    saveList->setObjectName(QStringLiteral("SaveListCsv"));
+    return menu;
+}
+
+void TfrmMain::SaveListClick() {
+    const QString path = FileDialogs::saveFileName(
+        this, QStringLiteral("Lagre liste som CSV"),
+        suggestedFileName(QStringLiteral("vindrosk"), ui.DateTimePicker1->dateText(), "csv"),
+        QStringLiteral("CSV-filer (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    const std::string text = AnalysisCsvText(ui.SynEdit3->lines());
+    QString errorText;
+    const bool saved = saveWholeFile(
+        path,
+        [&text](QSaveFile& file) {
+            return file.write(text.data(), static_cast<qint64>(text.size()))
+                == static_cast<qint64>(text.size());
+        },
+        errorText);
+    if (!saved)
+        UserMessages::showSaveFailure(this, saveFailureText(path, errorText));
+}
+
+void TfrmMain::SaveMapClick() {
+    if (shownMap.isNull())
+        return; // no map is shown: nothing to save
+    // Taken now: the dialog's closing repaints the map area, which redraws into shownMap.
+    const QImage map = shownMap;
+    const QString path = FileDialogs::saveFileName(
+        this, QStringLiteral("Lagre kart som PNG"),
+        suggestedFileName(QStringLiteral("vindrosk-kart"), ui.DateTimePicker1->dateText(), "png"),
+        QStringLiteral("PNG-bilder (*.png)"), QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    QString errorText;
+    const bool saved = saveWholeFile(
+        path, [&map](QSaveFile& file) { return map.save(&file, "PNG"); }, errorText);
+    if (!saved)
+        UserMessages::showSaveFailure(this, saveFailureText(path, errorText));
 }
 
 void TfrmMain::MakeMapClick() {

@@ -1,7 +1,8 @@
 // The main window: the query inputs along the top, the analysis list on the left and the
 // azimuthal map on the right. "Hent logg" fetches the spot page, keeps the spot rows of the
 // chosen date, analyses them into the list and redraws the map; a double-click on a line of
-// the list hands that spot over to the calculator window.
+// the list hands that spot over to the calculator window. "Statistikk" opens the statistics
+// of the list, which follow the list as it changes.
 #pragma once
 
 #include "ui_u_frmMain.h"
@@ -23,6 +24,7 @@ class QAction;
 class QMenu;
 class QPainter;
 class TfrmKalk;
+class TfrmStat;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -69,6 +71,13 @@ public:
     /// The hand-over of the cursor line of the analysis list to the calculator.
     void SynEdit2DblClick();
     void SynEdit2Change();
+    /// "Statistikk": shows the statistics of the analysis list in front.
+    void Button5Click();
+    /// A change of the analysis list's text: the statistics follow it while they show, redrawn
+    /// when control is back in the event loop.
+    void SynEdit3Change();
+    /// The statistics window, once "Statistikk" has made it; null before.
+    [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
     /// The map redraw: background, then one marker per line of the analysis list, then the
     /// copy to the map area.
     void Update();
@@ -92,6 +101,16 @@ public:
     /// Writes a new background picture for the locator in Locator2 at the map radius, then
     /// redraws.
     void MakeMapClick();
+    /// "Lagre kart som PNG…": the map as shown, markers included, into a file the user picks.
+    void SaveMapClick();
+
+    /// The analysis list's context menu: the text view's own items, then "Lagre liste som
+    /// CSV…".
+    [[nodiscard]] std::unique_ptr<QMenu> createListMenu();
+    /// "Lagre liste som CSV…": the header line and the list's lines into a file the user
+    /// picks. The file is written under a temporary name and renamed when complete, so a
+    /// failed write leaves no part of it; the failure is reported.
+    void SaveListClick();
 
     /// The notes in the map area's lower left corner, top line first: the page without a
     /// spot table, a picture of the wrong size or none for the radius, spots beyond the rim.
@@ -111,6 +130,8 @@ protected:
 
 private:
     void paintMapArea(QPaintEvent* event);
+    // The hand-over of one analysis line to the calculator.
+    void handOverLine(const std::string& line);
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
@@ -118,6 +139,8 @@ private:
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
+    TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
+    bool statisticsPending = false; // a redraw of the statistics is queued
     std::string baseAddress;
     HttpFetchOptions fetchOptions;
     SpotTable spotTable;

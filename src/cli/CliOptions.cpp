@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
-    = "--server, --call, --band, --lines, --date, --page, --make-map, --radius, --earth, --out, "
-      "--help, --version";
+    = "--server, --call, --band, --lines, --date, --page, --csv, --make-map, --radius, --earth, "
+      "--out, --help, --version";
 
 /// Options that take a value.
 constexpr std::array<std::string_view, 9> ValueOptions
@@ -157,6 +157,12 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        if (name == "--csv") {
+            if (equals != std::string_view::npos)
+                usageError("option '--csv' takes no value");
+            options.csv = true;
+            continue;
+        }
         if (name == "--earth") {
             if (equals != std::string_view::npos)
                 usageError("option '--earth' takes no value");
@@ -188,6 +194,8 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
                    + "' goes with '--make-map LOCATOR'");
     if (options.makeMapLocator && !options.mapOutFile)
         usageError("option '--make-map' needs '--out FILE'");
+    if (options.csv && options.makeMapLocator)
+        usageError("option '--csv' does not go with '--make-map'");
     return options;
 }
 
@@ -229,6 +237,8 @@ std::string CliUsageText() {
     text += itemLines(LimitItems);
     text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
             "  --page FILE       read the page from FILE instead of fetching it\n"
+            "  --csv             write the lines as CSV: a header line naming the fields,\n"
+            "                    then the lines\n"
             "  --make-map LOCATOR [--radius KM | --earth] --out FILE\n"
             "                    write the background map picture for LOCATOR to FILE,\n"
             "                    KM (100 to 20015, default 3000) at half its width, or\n"

@@ -35,6 +35,7 @@ struct CliOptions {
     int month = 5;
     int day = 10;
     std::optional<std::string> pageFile; ///< --page: read the page body from this file
+    bool csv = false; ///< --csv: a CSV header line before the analysis lines
 
     std::optional<std::string> makeMapLocator; ///< --make-map
     std::optional<std::string> mapOutFile; ///< --out
@@ -51,7 +52,8 @@ struct CliOptions {
 /// @throws UsageError for an unknown option or argument, a missing value, a band or number
 ///   of lines that is not in its list, a malformed or impossible date, a radius that is not
 ///   whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out,
-///   --radius or --earth without --make-map, or --make-map without --out.
+///   --radius or --earth without --make-map, --make-map without --out, a value given to
+///   --csv, or --csv with --make-map.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
 
 /// The text --help prints.

@@ -1,5 +1,6 @@
 #include "cli/LogCommand.h"
 
+#include "analysis/AnalysisCsv.h"
 #include "analysis/LinjeType.h"
 #include "analysis/SpotAnalysis.h"
 #include "retrieval/HttpGetPage.h"
@@ -131,6 +132,8 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
 
         if (!analysis.sawTableRow)
             return fail(NoSpotTableMessage);
+        if (options.csv)
+            out << AnalysisCsvHeader << '\n';
         out.write(analysis.text.data(), static_cast<std::streamsize>(analysis.text.size()));
         if (!analysis.failure.empty())
             return fail(analysis.failure);

@@ -10,8 +10,8 @@
 /// Runs the log command.
 ///
 /// @param[in] options the parsed command line.
-/// @param[out] out receives the analysis lines, one a line, and nothing else; the lines
-///   analysed before a failure stay written.
+/// @param[out] out receives the analysis lines, one a line, after the CSV header line when
+///   options.csv is set, and nothing else; the lines analysed before a failure stay written.
 /// @param[out] err receives the message of a failure.
 /// @return 0 on success; 1 when the fetch fails (at the HTTP level or below), the page file
 ///   cannot be read, the analysis meets a conversion error, or the output cannot be written.

@@ -94,7 +94,7 @@ TEST(MainWindowStartTest, HiddenControlsAreNeverShown) {
         EXPECT_FALSE(Child<QWidget>(window, name)->isVisible());
     }
     for (const char* name : {"Button1", "cbBand", "cbLines", "Locator2", "SynEdit3", "leSpottedCS",
-                             "DateTimePicker1", "Button4", "PaintBox1"}) {
+                             "DateTimePicker1", "Button4", "Button5", "PaintBox1"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Child<QWidget>(window, name)->isVisible());
     }
@@ -104,8 +104,9 @@ TEST(MainWindowStartTest, FocusOrderStartsWithHentLogg) {
     TemporaryWorkingDirectory workingDirectory;
     TfrmMain window;
     const QStringList expected
-        = {"Button1",  "cbBand",      "cbLines",         "Locator2", "SynEdit2", "SynEdit3",
-           "SynEdit1", "leSpottedCS", "DateTimePicker1", "Button2",  "Button4",  "leSpotterCS"};
+        = {"Button1",  "cbBand",      "cbLines",     "Locator2",        "SynEdit2",
+           "SynEdit3", "SynEdit1",    "leSpottedCS", "DateTimePicker1", "Button2",
+           "Button4",  "leSpotterCS", "Button5"};
     QStringList chain;
     QWidget* widget = Child<QWidget>(window, "Button1");
     for (int i = 0; i < 200 && chain.size() < expected.size(); ++i) {

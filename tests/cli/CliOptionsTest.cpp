@@ -23,6 +23,13 @@ TEST(CliOptionsParse, DefaultsAreStartValues) {
     EXPECT_EQ(options.day, 10);
     EXPECT_FALSE(options.pageFile);
     EXPECT_FALSE(options.makeMapLocator);
+    EXPECT_FALSE(options.csv);
+}
+
+TEST(CliOptionsParse, CsvIsAFlag) {
+    const CliOptions options = ParseCliOptions({"--csv", "--band", "40m"});
+    EXPECT_TRUE(options.csv);
+    EXPECT_EQ(BandItems[options.bandPosition], "40m");
 }
 
 TEST(CliOptionsParse, TakesEveryOption) {
@@ -120,6 +127,10 @@ const UsageCase usageCases[] = {
     {"DateTrailingText", {"--date", "2022-05-10x"}, "invalid date"},
     {"OutWithoutMakeMap", {"--out", "map.bmp"}, "'--out' goes with '--make-map LOCATOR'"},
     {"MakeMapWithoutOut", {"--make-map", "JO59JW"}, "'--make-map' needs '--out FILE'"},
+    {"CsvWithValue", {"--csv=yes"}, "option '--csv' takes no value"},
+    {"CsvWithMakeMap",
+     {"--csv", "--make-map", "JO59JW", "--out", "map.bmp"},
+     "'--csv' does not go with '--make-map'"},
     {"RadiusWithoutMakeMap", {"--radius", "6000"}, "'--radius' goes with '--make-map LOCATOR'"},
     {"EarthWithoutMakeMap", {"--earth"}, "'--earth' goes with '--make-map LOCATOR'"},
     {"RadiusAndEarth",

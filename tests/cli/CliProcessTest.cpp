@@ -138,6 +138,25 @@ TEST_F(CliProcess, WritesAnalysisLinesOfPage) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(CliProcess, CsvWritesHeaderThenLines) {
+    SpotPageRow oslo;
+    oslo.reporter = "QX1ABC";
+    oslo.reporterGrid = "KP20LE";
+    const std::string page = pageFile(SpotPage({SpotPageRow{}, oslo}));
+    const ProcessResult result = run({"--csv", "--page", page});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n"
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;QX1ABC;KP20LE;-21;37;785;82\n");
+    EXPECT_EQ(result.err, "");
+
+    // A page that cannot be read gives no header either.
+    const ProcessResult missing = run({"--csv", "--page", (folder / "missing.html").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+}
+
 TEST_F(CliProcess, DateSelectsRows) {
     SpotPageRow otherDay;
     otherDay.timeStamp = "2022-05-09 23:58";

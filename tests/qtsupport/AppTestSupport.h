@@ -51,6 +51,9 @@ public:
         UserMessages::setFetchFailureBox([this](QWidget*, const QString& text) {
             fetchFailures.push_back({QString(), text, busyCursorShowing()});
         });
+        UserMessages::setSaveFailureBox([this](QWidget*, const QString& text) {
+            saveFailures.push_back({QString(), text, busyCursorShowing()});
+        });
         UserMessages::setErrorReportBox([this](const QString& caption, const QString& text) {
             errorReports.push_back({caption, text, busyCursorShowing()});
             return answer;
@@ -59,6 +62,7 @@ public:
     }
     ~BoxRecorder() {
         UserMessages::setFetchFailureBox({});
+        UserMessages::setSaveFailureBox({});
         UserMessages::setErrorReportBox({});
         UserMessages::setProgramEnd({});
     }
@@ -71,6 +75,7 @@ public:
     }
 
     std::vector<ShownBox> fetchFailures;
+    std::vector<ShownBox> saveFailures;
     std::vector<ShownBox> errorReports;
     UserMessages::Choice answer = UserMessages::Choice::Ignore;
     std::optional<int> exitStatus;

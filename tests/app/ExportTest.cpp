@@ -1,0 +1,197 @@
+// The list as CSV and the map as PNG, through an injected file dialog: what is written, and
+// that a failed write is reported and leaves nothing behind.
+#include "AppTestSupport.h"
+
+#include "FileDialogs.h"
+#include "LineListView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+const std::vector<std::string> Lines = {"2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221",
+                                        "2022-05-10 12:24;QXØ1;KP20LE;-5;37;785;82"};
+const char* const Header = "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n";
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileDialogs::setSaveFileNameDialog([this](QWidget*, const QString& caption,
+                                                  const QString& suggested, const QString&,
+                                                  const QString&) {
+            captions << caption;
+            suggestions << suggested;
+            return answer;
+        });
+        WriteMapPicture();
+        window.findChild<LineListView*>("SynEdit3")->setLines(Lines);
+    }
+    void TearDown() override { FileDialogs::setSaveFileNameDialog({}); }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList folderEntries() const {
+        return QDir(workingDirectory.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    TemporaryWorkingDirectory workingDirectory;
+    BoxRecorder boxes;
+    TfrmMain window;
+    QString answer;
+    QStringList captions;
+    QStringList suggestions;
+};
+
+TEST_F(ExportTest, ListMenuEndsWithSaveAsCsv) {
+    const std::unique_ptr<QMenu> menu = window.createListMenu();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().constLast()->text(), QStringLiteral("Lagre liste som CSV\u2026"));
+    EXPECT_GT(menu->actions().size(), 2); // the text view's own items stay
+}
+
+TEST_F(ExportTest, CsvHoldsHeaderAndLinesInUtf8) {
+    answer = workingDirectory.path() + QStringLiteral("/liste.csv");
+    window.SaveListClick();
+    EXPECT_TRUE(boxes.saveFailures.empty());
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Lagre liste som CSV")});
+    EXPECT_EQ(suggestions, QStringList{QStringLiteral("vindrosk-2022-05-10.csv")});
+    EXPECT_EQ(contents(answer).toStdString(),
+              std::string(Header) + Lines[0] + "\n" + Lines[1] + "\n");
+    // The temporary file is gone: the folder holds the map picture and the list.
+    EXPECT_EQ(folderEntries(),
+              (QStringList{QStringLiteral("AzimuthalMap3000km705x705.bmp"),
+                           QStringLiteral("liste.csv")}));
+
+    // Saving again replaces the file whole.
+    window.findChild<LineListView*>("SynEdit3")->setLines({Lines[0]});
+    window.SaveListClick();
+    EXPECT_EQ(contents(answer).toStdString(), std::string(Header) + Lines[0] + "\n");
+}
+
+TEST_F(ExportTest, CancelledDialogWritesNothing) {
+    answer.clear();
+    const QStringList before = folderEntries();
+    window.SaveListClick();
+    window.Update();
+    window.SaveMapClick();
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_TRUE(boxes.saveFailures.empty());
+}
+
+TEST_F(ExportTest, PngIsTheMapAsShownWithItsMarkers) {
+    window.FormActivate();
+    window.Update();
+    answer = workingDirectory.path() + QStringLiteral("/kart.png");
+    window.SaveMapClick();
+    EXPECT_TRUE(boxes.saveFailures.empty());
+    EXPECT_EQ(suggestions, QStringList{QStringLiteral("vindrosk-kart-2022-05-10.png")});
+    QImage written(answer, "PNG");
+    ASSERT_FALSE(written.isNull());
+    written = written.convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.mapBitmap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(written, shown);
+    // The markers are in it: red rings on the one-colour picture.
+    int red = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            red += written.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 0);
+}
+
+TEST_F(ExportTest, SaveMapIsOfferedOnlyWhileAMapIsShown) {
+    const auto saveMapEnabled = [this] {
+        const std::unique_ptr<QMenu> menu = window.createMapMenu();
+        for (const QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Lagre kart som PNG\u2026"))
+                return action->isEnabled();
+        }
+        ADD_FAILURE() << "no Lagre kart som PNG\u2026";
+        return false;
+    };
+    EXPECT_FALSE(saveMapEnabled()); // nothing drawn yet
+    window.Update();
+    EXPECT_TRUE(saveMapEnabled());
+}
+
+// Failures that hold for every user, root included (the tests run as root, for whom a folder
+// without write permission is no obstacle): a path below a regular file, and a path that
+// names an existing folder.
+struct FailureCase {
+    const char* name;
+    const char* target; // relative to the working folder
+};
+
+class ExportFailureTest : public ExportTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        ExportTest::SetUp();
+        QFile file(workingDirectory.path() + QStringLiteral("/plain-file"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+        file.close();
+        ASSERT_TRUE(QDir(workingDirectory.path()).mkdir(QStringLiteral("folder")));
+        answer = workingDirectory.path() + QLatin1Char('/') + QString::fromUtf8(GetParam().target);
+        window.Update();
+    }
+
+    void expectReportedAndNothingLeft(const QStringList& before) {
+        ASSERT_EQ(boxes.saveFailures.size(), 1u);
+        EXPECT_TRUE(boxes.saveFailures[0].text.startsWith(QStringLiteral("Kunne ikke lagre \"")
+                                                          + answer + QStringLiteral("\": ")))
+            << boxes.saveFailures[0].text.toStdString();
+        EXPECT_EQ(folderEntries(), before);
+        EXPECT_TRUE(QDir(workingDirectory.path() + QStringLiteral("/folder")).isEmpty());
+        EXPECT_EQ(contents(workingDirectory.path() + QStringLiteral("/plain-file")), "keep");
+        EXPECT_TRUE(boxes.errorReports.empty());
+    }
+};
+
+TEST_P(ExportFailureTest, CsvWriteReportsAndLeavesNothing) {
+    const QStringList before = folderEntries();
+    window.SaveListClick();
+    expectReportedAndNothingLeft(before);
+}
+
+TEST_P(ExportFailureTest, PngWriteReportsAndLeavesNothing) {
+    const QStringList before = folderEntries();
+    window.SaveMapClick();
+    expectReportedAndNothingLeft(before);
+}
+
+const FailureCase FailureCases[] = {
+    {"ParentIsARegularFile", "plain-file/out"},
+    {"TargetIsAFolder", "folder"},
+    {"ParentMissing", "no-such-folder/out"},
+};
+
+// The plain case of a folder without write permission. Root writes there all the same, so the
+// test tells and stops when the folder turns out to take a file.
+TEST_F(ExportTest, CsvIntoReadOnlyFolderReportsAndLeavesNothing) {
+    const QString folder = workingDirectory.path() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "this user writes into folders without write permission (root)";
+    }
+    answer = folder + QStringLiteral("/liste.csv");
+    window.SaveListClick();
+    EXPECT_EQ(boxes.saveFailures.size(), 1u);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportFailureTest, ::testing::ValuesIn(FailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
