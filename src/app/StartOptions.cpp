@@ -4,10 +4,15 @@
 #include "retrieval/SpotQuery.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace {
 
 const QString ProgramName = QStringLiteral("vindrosk");
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString helpText() {
     return QStringLiteral(
@@ -17,14 +22,26 @@ QString helpText() {
                "\n"
                "      --server URL   use URL (scheme and host, for example http://host:8080) as\n"
                "                     the spot database's server for this run only\n"
+               "      --wsprlive-server URL\n"
+               "                     use URL as wspr.live's server for this run only\n"
+               "      --source SOURCE\n"
+               "                     ask SOURCE for the spots in this run: wsprnet (the spot\n"
+               "                     database's query page) or wsprlive (wspr.live)\n"
                "  -h, --help         display this help and exit\n"
                "      --version      output version information and exit\n"
                "\n"
                "Without --server the address stored in the setting ServerBaseAddress\n"
                "(organisation and application \"Vindrosk\") is used, and when none is stored\n"
-               "%1.\n")
-        .arg(QString::fromUtf8(DefaultServerBaseAddress.data(),
-                               static_cast<qsizetype>(DefaultServerBaseAddress.size())));
+               "%1; likewise WsprLiveBaseAddress and %2 for --wsprlive-server. Without\n"
+               "--source the source last chosen in \"Kilde\" (the setting Source) is used.\n")
+        .arg(fromView(DefaultServerBaseAddress), fromView(DefaultWsprLiveBaseAddress));
+}
+
+// Whether the settings can be used; a file that cannot be read is not. The file is read at
+// the first look at a value, and only then does the status tell how that went.
+bool readable(const QSettings& settings) {
+    (void)settings.contains(StartOptions::SourceKey);
+    return settings.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -39,9 +56,17 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     const QCommandLineOption server(QStringLiteral("server"),
                                     QStringLiteral("the spot database's server for this run"),
                                     QStringLiteral("URL"));
+    const QCommandLineOption wsprLiveServer(QStringLiteral("wsprlive-server"),
+                                            QStringLiteral("wspr.live's server for this run"),
+                                            QStringLiteral("URL"));
+    const QCommandLineOption source(QStringLiteral("source"),
+                                    QStringLiteral("the spot source for this run"),
+                                    QStringLiteral("SOURCE"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(server);
+    parser.addOption(wsprLiveServer);
+    parser.addOption(source);
 
     StartOptions options;
     if (!parser.parse(arguments.isEmpty() ? QStringList{ProgramName} : arguments)) {
@@ -69,6 +94,18 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     }
     if (parser.isSet(server))
         options.serverOverride = parser.value(server);
+    if (parser.isSet(wsprLiveServer))
+        options.wsprLiveServerOverride = parser.value(wsprLiveServer);
+    if (parser.isSet(source)) {
+        const QString word = parser.value(source);
+        options.sourceOverride = SpotSourceOfWord(word.toStdString());
+        if (!options.sourceOverride) {
+            options.action = Action::Fail;
+            options.output = ProgramName + QStringLiteral(": unknown source '") + word
+                + QStringLiteral("'; accepted: wsprnet, wsprlive\n"
+                                 "Try 'vindrosk --help' for more information.\n");
+        }
+    }
     return options;
 }
 
@@ -126,7 +163,48 @@ bool StartOptions::mentionsToolkitOptions(const QStringList& arguments) {
 QString StartOptions::serverBaseAddress(const QSettings& settings) const {
     if (serverOverride)
         return *serverOverride;
-    const QString fallback = QString::fromUtf8(
-        DefaultServerBaseAddress.data(), static_cast<qsizetype>(DefaultServerBaseAddress.size()));
-    return settings.value(ServerBaseAddressKey, fallback).toString();
+    const QString fallback = fromView(DefaultServerBaseAddress);
+    return readable(settings) ? settings.value(ServerBaseAddressKey, fallback).toString()
+                              : fallback;
+}
+
+QString StartOptions::wsprLiveBaseAddress(const QSettings& settings) const {
+    if (wsprLiveServerOverride)
+        return *wsprLiveServerOverride;
+    const QString fallback = fromView(DefaultWsprLiveBaseAddress);
+    return readable(settings) ? settings.value(WsprLiveBaseAddressKey, fallback).toString()
+                              : fallback;
+}
+
+SpotSource StartOptions::source(const QSettings& settings) const {
+    if (sourceOverride)
+        return *sourceOverride;
+    if (!readable(settings))
+        return DefaultSpotSource;
+    const std::string stored = settings.value(SourceKey).toString().toStdString();
+    return SpotSourceOfWord(stored).value_or(DefaultSpotSource);
+}
+
+QString StartOptions::settingsProblem(const QSettings& settings) {
+    if (readable(settings))
+        return {};
+    const QFileInfo file(settings.fileName());
+    QString reason;
+    if (settings.status() == QSettings::FormatError)
+        reason = QStringLiteral("it is not in INI format");
+    else if (file.isDir())
+        reason = QStringLiteral("it is a folder");
+    else if (file.exists() && !file.isReadable())
+        reason = QStringLiteral("permission denied");
+    else
+        reason = QStringLiteral("it cannot be opened");
+    return QStringLiteral("Cannot read the settings file ") + settings.fileName()
+        + QStringLiteral(": ") + reason + QStringLiteral("; the default server is used");
+}
+
+void StartOptions::storeSource(QSettings& settings, SpotSource source) {
+    if (!readable(settings))
+        return;
+    settings.setValue(SourceKey, fromView(SpotSourceWord(source)));
+    settings.sync();
 }

@@ -1,6 +1,9 @@
-// The command line of the program, in the usual GNU form: --server URL for one run's server
-// base address, --help and --version.
+// The command line of the program, in the usual GNU form: --server URL and --wsprlive-server
+// URL for one run's server base addresses, --source for one run's spot source, --help and
+// --version; and what the settings hold for the choices the command line does not make.
 #pragma once
+
+#include "retrieval/SpotSource.h"
 
 #include <optional>
 
@@ -19,6 +22,9 @@ public:
     static inline const QString SettingsOrganisation = QStringLiteral("Vindrosk");
     static inline const QString SettingsApplication = QStringLiteral("Vindrosk");
     static inline const QString ServerBaseAddressKey = QStringLiteral("ServerBaseAddress");
+    static inline const QString WsprLiveBaseAddressKey = QStringLiteral("WsprLiveBaseAddress");
+    /// The source last chosen in "Kilde": "wsprnet" or "wsprlive".
+    static inline const QString SourceKey = QStringLiteral("Source");
 
     /// @param[in] arguments the program's arguments, the program's name first.
     [[nodiscard]] static StartOptions parse(const QStringList& arguments);
@@ -32,10 +38,28 @@ public:
     /// The base address for this run: the --server value when given, else the stored one,
     /// else the built-in default. The --server value is never stored.
     [[nodiscard]] QString serverBaseAddress(const QSettings& settings) const;
+    /// wspr.live's base address for this run, as serverBaseAddress: --wsprlive-server, the
+    /// stored WsprLiveBaseAddress, the built-in default.
+    [[nodiscard]] QString wsprLiveBaseAddress(const QSettings& settings) const;
+    /// The source for this run: --source, else the stored Source, else WSPRnet. A stored
+    /// word that names no source counts as none.
+    [[nodiscard]] SpotSource source(const QSettings& settings) const;
+
+    /// Why the settings file cannot be read, as the user is told: "Cannot read the settings
+    /// file FILE: REASON; the default server is used", or empty text when it can be read (or
+    /// does not exist). While it cannot be read, nothing of it is used and nothing is stored.
+    [[nodiscard]] static QString settingsProblem(const QSettings& settings);
+    /// Stores the source chosen in "Kilde", unless the settings file cannot be read (writing
+    /// would replace what the user has in it).
+    static void storeSource(QSettings& settings, SpotSource source);
 
     Action action = Action::Run;
     /// The --server value, when given.
     std::optional<QString> serverOverride;
+    /// The --wsprlive-server value, when given.
+    std::optional<QString> wsprLiveServerOverride;
+    /// The --source value, when given.
+    std::optional<SpotSource> sourceOverride;
     /// What to print: the help text, the version line, or the error for a bad command line.
     QString output;
 };

@@ -53,6 +53,12 @@ int main(int argc, char* argv[]) {
 
     TfrmMain frmMain;
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
+    frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
+    frmMain.setSource(options.source(settings));
+    frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
+    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
+        StartOptions::storeSource(settings, source);
+    });
     frmMain.setMapRadiusKm(MapRadiusSetting::read(settings));
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });

@@ -16,6 +16,8 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/NumberText.h"
 #include "text/VisibleText.h"
 
@@ -243,6 +245,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(ui.cbSource, &QComboBox::activated, this, [this] { emit sourceChosen(source()); });
     connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
     ui.SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -277,6 +280,22 @@ void TfrmMain::setCalculator(TfrmKalk* calculator) {
 
 void TfrmMain::setServerBaseAddress(const std::string& address) {
     baseAddress = address;
+}
+
+void TfrmMain::setWsprLiveBaseAddress(const std::string& address) {
+    wsprLiveBaseAddress = address;
+}
+
+void TfrmMain::setSource(SpotSource chosen) {
+    ui.cbSource->setCurrentIndex(chosen == SpotSource::WsprLive ? 1 : 0);
+}
+
+SpotSource TfrmMain::source() const {
+    return ui.cbSource->currentIndex() == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
+}
+
+void TfrmMain::setSettingsProblem(const QString& message) {
+    settingsProblem = message;
 }
 
 void TfrmMain::setMapRadiusKm(double radius) {
@@ -325,33 +344,83 @@ void TfrmMain::Button1Click() {
     ui.SynEdit2->clearLines();
     ui.SynEdit3->clearLines();
     pageNote.clear();
+    if (!settingsProblem.isEmpty()) {
+        // Told once; the fetch goes on with the default server.
+        const QString problem = std::exchange(settingsProblem, QString());
+        UserMessages::showFetchFailure(this, problem);
+    }
     const std::string reporter = ui.leSpotterCS->text().toStdString();
     const int limitPosition = selectedPosition(ui.cbLines);
     const int bandPosition = selectedPosition(ui.cbBand);
+    const bool fromWsprLive = source() == SpotSource::WsprLive;
 
     std::vector<std::string> pageLines;
+    std::vector<std::string> spotRows;
     {
         const BusyCursor busy;
-        std::string pageBuffer;
-        const std::string address
-            = BuildQueryAddress(baseAddress, bandPosition, limitPosition,
-                                ui.leSpottedCS->text().toStdString(), reporter);
         std::string errorText;
-        if (!this->HttpGetPage(address, pageBuffer, errorText)) {
+        const bool fetched = fromWsprLive
+            ? fetchWsprLive(reporter, bandPosition, limitPosition, pageLines, spotRows, errorText)
+            : fetchQueryPage(reporter, bandPosition, limitPosition, pageLines, errorText);
+        if (!fetched) {
             UserMessages::showFetchFailure(this, fromUtf8(errorText));
             return;
         }
         // SynEdit1 holds exactly these lines; the extraction reads them from here.
-        pageLines = SplitPageLines(pageBuffer);
-        if (!PageHoldsTableRow(pageLines))
+        if (!fromWsprLive && !PageHoldsTableRow(pageLines))
             pageNote = fromUtf8(std::string(NoSpotTableMessage));
         ui.SynEdit1->setLines(pageLines);
         ui.SynEdit2->clearLines();
     }
 
-    ui.SynEdit2->appendLines(ExtractSpotRows(pageLines, ui.DateTimePicker1->dateText()));
+    // wspr.live has answered with the spots of the date alone.
+    if (!fromWsprLive)
+        spotRows = ExtractSpotRows(pageLines, ui.DateTimePicker1->dateText());
+    ui.SynEdit2->appendLines(spotRows);
     Button2Click();
     Update();
+}
+
+bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
+                              std::vector<std::string>& pageLines, std::string& errorText) {
+    std::string base;
+    if (!PrepareServerBaseAddress(baseAddress, base, errorText))
+        return false;
+    std::string pageBuffer;
+    const std::string address = BuildQueryAddress(base, bandPosition, limitPosition,
+                                                  ui.leSpottedCS->text().toStdString(), reporter);
+    if (!this->HttpGetPage(address, pageBuffer, errorText))
+        return false;
+    pageLines = SplitPageLines(pageBuffer);
+    return true;
+}
+
+bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
+                             std::vector<std::string>& pageLines,
+                             std::vector<std::string>& spotRows, std::string& errorText) {
+    std::string base;
+    if (!PrepareServerBaseAddress(wsprLiveBaseAddress, base, errorText))
+        return false;
+    WsprLiveQuestion question;
+    question.sender = ui.leSpottedCS->text().toStdString();
+    question.reporter = reporter;
+    question.bandPosition = bandPosition;
+    question.limitPosition = limitPosition;
+    question.dateText = ui.DateTimePicker1->dateText();
+    std::string address;
+    try {
+        address = BuildWsprLiveQueryAddress(base, question);
+    } catch (const WsprLiveQueryError& error) {
+        errorText = error.what();
+        return false;
+    }
+    WsprLiveAnswer answer;
+    if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
+                             answer, errorText, fetchOptions))
+        return false;
+    pageLines = SplitPageLines(answer.body);
+    spotRows = std::move(answer.spotRows);
+    return true;
 }
 
 void TfrmMain::Button2Click() {

@@ -10,10 +10,12 @@
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/HttpGetPage.h"
+#include "retrieval/SpotSource.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QRect>
@@ -43,6 +45,14 @@ public:
     /// Scheme and host of the spot database's server, no "/" at the end.
     void setServerBaseAddress(const std::string& baseAddress);
     [[nodiscard]] const std::string& serverBaseAddress() const { return baseAddress; }
+    /// Base address of wspr.live, as the query page's.
+    void setWsprLiveBaseAddress(const std::string& baseAddress);
+    /// The source "Kilde" shows, the one "Hent logg" asks.
+    void setSource(SpotSource source);
+    [[nodiscard]] SpotSource source() const;
+    /// A problem with the settings file, reported once when "Hent logg" first runs; empty
+    /// text for none.
+    void setSettingsProblem(const QString& message);
     /// The map radius, the distance at the map area's rim (km; 3000 unless another is set).
     /// Setting it redraws the map on the next paint.
     void setMapRadiusKm(double radiusKm);
@@ -121,6 +131,8 @@ public:
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
 signals:
+    /// The user chose a source in "Kilde".
+    void sourceChosen(SpotSource source);
     /// The user chose a map radius from the "Kartradius" menu (km).
     void mapRadiusChosen(double radiusKm);
 
@@ -132,6 +144,13 @@ private:
     void paintMapArea(QPaintEvent* event);
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
+    // The page's lines of the query page, or of wspr.live with its spot rows; false with the
+    // message in errorText when the fetch failed.
+    bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
+                        std::vector<std::string>& pageLines, std::string& errorText);
+    bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
+                       std::vector<std::string>& pageLines, std::vector<std::string>& spotRows,
+                       std::string& errorText);
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
@@ -142,6 +161,8 @@ private:
     TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
     bool statisticsPending = false; // a redraw of the statistics is queued
     std::string baseAddress;
+    std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
+    QString settingsProblem;
     HttpFetchOptions fetchOptions;
     SpotTable spotTable;
     double radiusKm = MapRadiusKm;

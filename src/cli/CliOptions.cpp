@@ -10,12 +10,12 @@ namespace {
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
     = "--server, --call, --band, --lines, --date, --page, --csv, --make-map, --radius, --earth, "
-      "--out, --help, --version";
+      "--out, --source, --help, --version";
 
 /// Options that take a value.
-constexpr std::array<std::string_view, 9> ValueOptions
+constexpr std::array<std::string_view, 10> ValueOptions
     = {"--server", "--call",     "--band",   "--lines", "--date",
-       "--page",   "--make-map", "--radius", "--out"};
+       "--page",   "--make-map", "--radius", "--out",   "--source"};
 
 [[noreturn]] void usageError(const std::string& message) {
     throw UsageError(message + std::string(HelpHint));
@@ -102,12 +102,15 @@ double parseRadius(std::string_view text) {
     return km;
 }
 
-void applyOption(std::string_view name, std::string_view value, CliOptions& options) {
+void applyOption(std::string_view name, std::string_view value, CliOptions& options,
+                 std::optional<std::string>& server) {
     if (name == "--server") {
-        // The address is completed with "/olddb?..."; a "/" typed at its end would double.
-        while (value.ends_with('/'))
-            value.remove_suffix(1);
-        options.serverBaseAddress = value;
+        server = std::string(value);
+    } else if (name == "--source") {
+        const std::optional<SpotSource> source = SpotSourceOfWord(value);
+        if (!source)
+            usageError("unknown source '" + std::string(value) + "'; accepted: wsprnet, wsprlive");
+        options.source = *source;
     } else if (name == "--call") {
         options.sender = value;
     } else if (name == "--band") {
@@ -139,6 +142,7 @@ bool takesValue(std::string_view name) {
 
 CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
     CliOptions options;
+    std::optional<std::string> server; // prepared once the source is known
     bool earth = false;
     bool radius = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -181,8 +185,15 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
                 usageError("option '" + std::string(name) + "' needs a value");
             value = arguments[++i];
         }
-        applyOption(name, value, options);
+        applyOption(name, value, options, server);
     }
+    const std::string_view defaultServer = options.source == SpotSource::WsprLive
+        ? DefaultWsprLiveBaseAddress
+        : DefaultServerBaseAddress;
+    std::string errorText;
+    if (!PrepareServerBaseAddress(server.value_or(std::string(defaultServer)),
+                                  options.serverBaseAddress, errorText))
+        usageError("option '--server': " + errorText);
     if (radius && earth)
         usageError("options '--radius' and '--earth' exclude each other");
     if (earth)
@@ -221,22 +232,29 @@ std::string CliUsageText() {
         return text + "\n";
     };
 
-    std::string text = "Usage: vindrosk-cli [OPTION]...\n"
-                       "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
-                       "database and write one analysis line per spot to standard output:\n"
-                       "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
-                       "\n"
-                       "  --server URL      server base address, scheme and host\n"
-                       "                    (default ";
+    std::string text
+        = "Usage: vindrosk-cli [OPTION]...\n"
+          "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
+          "database and write one analysis line per spot to standard output:\n"
+          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
+          "\n"
+          "  --source SOURCE   where the spots come from (default wsprnet):\n"
+          "                    wsprnet, the spot database's query page (the latest\n"
+          "                    spots), or wsprlive, the wspr.live database (any date)\n"
+          "  --server URL      the source's server base address, scheme and host\n"
+          "                    (default ";
     text += DefaultServerBaseAddress;
-    text += ")\n"
+    text += " for wsprnet,\n                    ";
+    text += DefaultWsprLiveBaseAddress;
+    text += " for wsprlive)\n"
             "  --call TEXT       transmitting callsign (default QX9ZZQ)\n"
             "  --band BAND       band (default 80m), one of:\n";
     text += itemLines(BandItems);
     text += "  --lines N         number of log lines asked for (default 100), one of:\n";
     text += itemLines(LimitItems);
     text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
-            "  --page FILE       read the page from FILE instead of fetching it\n"
+            "  --page FILE       read the page (for wsprlive: the answer) from FILE instead\n"
+            "                    of fetching it\n"
             "  --csv             write the lines as CSV: a header line naming the fields,\n"
             "                    then the lines\n"
             "  --make-map LOCATOR [--radius KM | --earth] --out FILE\n"

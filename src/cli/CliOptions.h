@@ -4,6 +4,7 @@
 
 #include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
+#include "retrieval/SpotSource.h"
 #include "text/VindroskError.h"
 
 #include <optional>
@@ -27,7 +28,10 @@ struct CliOptions {
     bool help = false; ///< --help: print the usage and stop
     bool version = false; ///< --version: print the version and stop
 
-    std::string serverBaseAddress{DefaultServerBaseAddress}; ///< --server, no "/" at its end
+    SpotSource source = DefaultSpotSource; ///< --source
+    /// --server, the chosen source's base address (its default follows the source), prepared
+    /// by PrepareServerBaseAddress
+    std::string serverBaseAddress{DefaultServerBaseAddress};
     std::string sender = "QX9ZZQ"; ///< --call
     int bandPosition = DefaultBandPosition; ///< --band, as a band list position
     int limitPosition = DefaultLimitPosition; ///< --lines, as a limit list position
@@ -50,10 +54,11 @@ struct CliOptions {
 ///
 /// @param[in] arguments the arguments, without the program name.
 /// @throws UsageError for an unknown option or argument, a missing value, a band or number
-///   of lines that is not in its list, a malformed or impossible date, a radius that is not
-///   whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out,
-///   --radius or --earth without --make-map, --make-map without --out, a value given to
-///   --csv, or --csv with --make-map.
+///   of lines that is not in its list, a malformed or impossible date, an unknown source, a
+///   server address that PrepareServerBaseAddress refuses, a radius that is not whole km from
+///   MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out, --radius or
+///   --earth without --make-map, --make-map without --out, a value given to --csv, or --csv
+///   with --make-map.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
 
 /// The text --help prints.

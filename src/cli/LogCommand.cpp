@@ -7,6 +7,8 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/VisibleText.h"
 
 #include <cerrno>
@@ -79,6 +81,25 @@ private:
     LinjeType record;
 };
 
+/// Reads a whole file as bytes; false with a message when it cannot be read.
+bool readPageFile(const std::string& path, std::string& body, std::string& errorText) {
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
+                                                                  &std::fclose);
+    if (!file) {
+        errorText = unreadablePageFile(path);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        body.append(buffer, got);
+    if (std::ferror(file.get())) {
+        errorText = unreadablePageFile(path);
+        return false;
+    }
+    return true;
+}
+
 /// Reads a file piece by piece into the analysis; false with a message when it cannot be
 /// read.
 bool readPageFile(const std::string& path, PageAnalysis& analysis, std::string& errorText) {
@@ -111,6 +132,44 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
     };
 
     try {
+        if (options.source == SpotSource::WsprLive) {
+            // wspr.live's answer (JSON) is read whole and its rows analysed.
+            std::string body;
+            std::string errorText;
+            std::vector<std::string> rows;
+            const auto limit = static_cast<std::size_t>(WsprLiveLimit(options.limitPosition));
+            if (!options.pageFile) {
+                WsprLiveQuestion question;
+                question.sender = options.sender;
+                question.bandPosition = options.bandPosition;
+                question.limitPosition = options.limitPosition;
+                question.dateText = DateText(options.year, options.month, options.day);
+                WsprLiveAnswer answer;
+                if (!FetchWsprLiveAnswer(
+                        BuildWsprLiveQueryAddress(options.serverBaseAddress, question), limit,
+                        answer, errorText, fetchOptions))
+                    return fail(errorText);
+                rows = std::move(answer.spotRows);
+            } else {
+                // A saved answer of wspr.live.
+                if (!readPageFile(*options.pageFile, body, errorText))
+                    return fail(errorText);
+                rows = WsprLiveSpotRows(body, limit);
+            }
+            body.clear();
+            body.shrink_to_fit();
+
+            if (options.csv)
+                out << AnalysisCsvHeader << '\n';
+            SpotTable table;
+            AnalyseSpotRows(rows, table,
+                            {nullptr, [&out](const std::string& line) { out << line << '\n'; }});
+            out.flush();
+            if (!out)
+                return fail("cannot write to standard output");
+            return 0;
+        }
+
         // The page is analysed as it is read; the lines are written once the whole page has
         // been read, so a page that cannot be read gives its message and no line.
         const std::string dateText = DateText(options.year, options.month, options.day);

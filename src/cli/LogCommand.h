@@ -1,5 +1,6 @@
 // The headless "Hent logg": fetch (or read) the spot page, keep the rows of one date, analyse
-// them, and write the analysis lines.
+// them, and write the analysis lines. With the source wspr.live the answer holds the rows of
+// the date alone; a page file is then a saved wspr.live answer.
 #pragma once
 
 #include "cli/CliOptions.h"

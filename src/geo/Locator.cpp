@@ -28,14 +28,10 @@ bool isLetterUpTo(char c, char last) {
     return upper >= 'A' && upper <= last;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 /// A square digit; anything but "0".."9" fails with the character as the offending text.
 int digitValue(std::string_view locator, std::size_t index) {
     const char c = locator[index];
-    if (c < '0' || c > '9')
+    if (!IsAsciiDigit(c))
         throw ConversionError(locator.substr(index, 1));
     return c - '0';
 }
@@ -91,8 +87,8 @@ std::optional<GeoPoint> LocatorToPoint(std::string_view locator) {
 bool IsLocator(std::string_view text) {
     if (text.size() != 4 && text.size() != 6)
         return false;
-    const bool square = isLetterUpTo(text[0], 'R') && isLetterUpTo(text[1], 'R') && isDigit(text[2])
-        && isDigit(text[3]);
+    const bool square = isLetterUpTo(text[0], 'R') && isLetterUpTo(text[1], 'R')
+        && IsAsciiDigit(text[2]) && IsAsciiDigit(text[3]);
     return square
         && (text.size() == 4 || (isLetterUpTo(text[4], 'X') && isLetterUpTo(text[5], 'X')));
 }

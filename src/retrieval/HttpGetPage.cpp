@@ -39,10 +39,9 @@ std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned int flag
 }
 
 bool isSchemeCharacter(char c, bool first) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (first)
-        return letter;
-    return letter || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        return IsAsciiLetter(c);
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
 /// Where the address is to go, taken apart.

@@ -45,6 +45,31 @@ std::string LimitValue(int position) {
     return std::string(LimitItems[position]);
 }
 
+bool PrepareServerBaseAddress(std::string_view baseAddress, std::string& prepared,
+                              std::string& errorText) {
+    prepared.clear();
+    errorText.clear();
+    while (baseAddress.ends_with('/') && !baseAddress.ends_with("://"))
+        baseAddress.remove_suffix(1);
+    if (baseAddress.empty()) {
+        errorText = "Invalid address: the server address is empty";
+        return false;
+    }
+    const std::size_t mark = baseAddress.find_first_of("?#");
+    if (mark != std::string_view::npos) {
+        const char* part = baseAddress[mark] == '?' ? "a query (\"?\")" : "a fragment (\"#\")";
+        errorText = "Invalid address: \"" + std::string(baseAddress) + "\" holds " + part
+            + "; a server address is a scheme, a host and optionally a port and a path";
+        return false;
+    }
+    prepared = baseAddress;
+    return true;
+}
+
+std::string PercentEncode(std::string_view text) {
+    return percentEncode(text, false);
+}
+
 std::string EncodeSender(std::string_view sender) {
     return percentEncode(sender, true);
 }

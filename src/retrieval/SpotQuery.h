@@ -26,6 +26,26 @@ inline constexpr int DefaultLimitPosition = 3; // "100"
 /// The limit value of the query for a limit list position; empty text outside the list.
 [[nodiscard]] std::string LimitValue(int position);
 
+/// Prepares a server base address typed by the user or stored in the settings, for the
+/// window and the command line alike: every "/" at its end is dropped (never the "//" after
+/// the scheme), so that the paths appended to it do not double the "/".
+///
+/// @param[in] baseAddress the base address as given: scheme and host, optionally a port and
+///   a path.
+/// @param[out] prepared the base to append paths to; empty after a failure.
+/// @param[out] errorText set to empty text first; the failure's message when the result is
+///   false.
+/// @return false for an address that is empty (or only "/") with "Invalid address: the server
+///   address is empty", and for one holding a query ("?") or a fragment ("#"), which a path
+///   appended to it would not follow, with "Invalid address: ..." saying which. Every other
+///   check of the address is the fetch's.
+[[nodiscard]] bool PrepareServerBaseAddress(std::string_view baseAddress, std::string& prepared,
+                                            std::string& errorText);
+
+/// Percent-encodes a text as a query value: letters, digits, "-", ".", "_" and "~" stay;
+/// every other byte becomes "%XX" (upper-case hex).
+[[nodiscard]] std::string PercentEncode(std::string_view text);
+
 /// Percent-encodes the sender callsign as a query value. Letters, digits, "-", ".", "_",
 /// "~" and "/" stay; every other byte becomes "%XX" (upper-case hex).
 [[nodiscard]] std::string EncodeSender(std::string_view sender);

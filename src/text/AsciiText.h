@@ -21,6 +21,11 @@
     return IsAsciiUpper(c) || IsAsciiLower(c);
 }
 
+/// Whether the byte is one of 0..9.
+[[nodiscard]] constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 /// The byte with A..Z turned into a..z; every other byte unchanged.
 [[nodiscard]] constexpr char AsciiLower(char c) {
     return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
@@ -52,7 +57,7 @@
 
 /// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
 [[nodiscard]] constexpr int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (IsAsciiDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;

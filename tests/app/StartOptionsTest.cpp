@@ -1,8 +1,11 @@
-// The command line and the server base address setting.
+// The command line, the server base address settings, the source and an unreadable settings
+// file.
 #include "StartOptions.h"
 
 #include "retrieval/SpotQuery.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -112,6 +115,115 @@ TEST(ServerBaseAddressTest, CommandLineThenSettingThenDefault) {
     // The one-run override is never stored.
     EXPECT_EQ(settings.value(StartOptions::ServerBaseAddressKey).toString(),
               QStringLiteral("http://127.0.0.1:7"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpotSourceTest, CommandLineThenSettingThenWsprNet) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::optional<QString> stored;
+        SpotSource source;
+    } cases[] = {
+        {"Default", {Program}, std::nullopt, SpotSource::WsprNet},
+        {"Stored", {Program}, QStringLiteral("wsprlive"), SpotSource::WsprLive},
+        {"StoredWsprNet", {Program}, QStringLiteral("wsprnet"), SpotSource::WsprNet},
+        {"StoredWordUnknown", {Program}, QStringLiteral("wspr.live"), SpotSource::WsprNet},
+        {"CommandLine", {Program, "--source", "wsprlive"}, std::nullopt, SpotSource::WsprLive},
+        {"CommandLineOverStored",
+         {Program, "--source=wsprnet"},
+         QStringLiteral("wsprlive"),
+         SpotSource::WsprNet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir directory;
+        QSettings settings(directory.filePath("Vindrosk.ini"), QSettings::IniFormat);
+        if (c.stored)
+            settings.setValue(StartOptions::SourceKey, *c.stored);
+        const StartOptions options = StartOptions::parse(c.arguments);
+        ASSERT_EQ(options.action, StartOptions::Action::Run) << options.output.toStdString();
+        EXPECT_EQ(options.source(settings), c.source);
+        // The one-run choice is never stored.
+        EXPECT_EQ(settings.value(StartOptions::SourceKey).toString(), c.stored.value_or(QString()));
+    }
+    const StartOptions unknown = StartOptions::parse({Program, "--source", "pskreporter"});
+    EXPECT_EQ(unknown.action, StartOptions::Action::Fail);
+    EXPECT_TRUE(unknown.output.startsWith(
+        QStringLiteral("vindrosk: unknown source 'pskreporter'; accepted: wsprnet, wsprlive\n")))
+        << unknown.output.toStdString();
+}
+
+TEST(WsprLiveBaseAddressTest, CommandLineThenSettingThenDefault) {
+    QTemporaryDir directory;
+    QSettings settings(directory.filePath("Vindrosk.ini"), QSettings::IniFormat);
+    const StartOptions plain = StartOptions::parse({Program});
+    const StartOptions overridden
+        = StartOptions::parse({Program, "--wsprlive-server", "http://127.0.0.1:8123"});
+    EXPECT_EQ(plain.wsprLiveBaseAddress(settings), QStringLiteral("https://db1.wspr.live"));
+    settings.setValue(StartOptions::WsprLiveBaseAddressKey, "http://127.0.0.1:7");
+    EXPECT_EQ(plain.wsprLiveBaseAddress(settings), QStringLiteral("http://127.0.0.1:7"));
+    EXPECT_EQ(overridden.wsprLiveBaseAddress(settings), QStringLiteral("http://127.0.0.1:8123"));
+    // The query page's address is its own.
+    EXPECT_EQ(overridden.serverBaseAddress(settings).toStdString(), DefaultServerBaseAddress);
+}
+
+// A settings file that cannot be read is named with the reason; nothing of it is used, and
+// choosing a source does not overwrite it.
+TEST(SettingsProblemTest, UnreadableFileIsToldAndLeftAlone) {
+    const struct {
+        const char* name;
+        QByteArray content; // empty: make a folder of that name
+        QString reason;
+    } cases[] = {
+        {"NotIni", "{\"ServerBaseAddress\": \"http://127.0.0.1:7\"}\n",
+         QStringLiteral("it is not in INI format")},
+        {"SectionNotClosed", "[General\nServerBaseAddress=http://127.0.0.1:7\nSource=wsprlive\n",
+         QStringLiteral("it is not in INI format")},
+        {"Folder", QByteArray(), QStringLiteral("it is a folder")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir directory;
+        const QString path = directory.filePath("Vindrosk.ini");
+        if (c.content.isEmpty()) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            EXPECT_EQ(StartOptions::settingsProblem(settings),
+                      QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ")
+                          + c.reason + QStringLiteral("; the default server is used"));
+            const StartOptions plain = StartOptions::parse({Program});
+            EXPECT_EQ(plain.serverBaseAddress(settings).toStdString(), DefaultServerBaseAddress);
+            EXPECT_EQ(plain.wsprLiveBaseAddress(settings).toStdString(),
+                      DefaultWsprLiveBaseAddress);
+            EXPECT_EQ(plain.source(settings), SpotSource::WsprNet);
+            StartOptions::storeSource(settings, SpotSource::WsprLive);
+        }
+        if (!c.content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content);
+        }
+    }
+}
+
+TEST(SettingsProblemTest, ReadableOrMissingFileIsNoProblem) {
+    QTemporaryDir directory;
+    QSettings missing(directory.filePath("missing.ini"), QSettings::IniFormat);
+    EXPECT_EQ(StartOptions::settingsProblem(missing), QString());
+    StartOptions::storeSource(missing, SpotSource::WsprLive);
+    QSettings reread(directory.filePath("missing.ini"), QSettings::IniFormat);
+    EXPECT_EQ(StartOptions::settingsProblem(reread), QString());
+    EXPECT_EQ(reread.value(StartOptions::SourceKey).toString(), QStringLiteral("wsprlive"));
 }
 
 } // namespace

@@ -54,6 +54,38 @@ TEST(CliOptionsParse, LaterValueWinsAndEmptyValuesStay) {
     EXPECT_EQ(options.serverBaseAddress, "http://h");
 }
 
+// --server names the chosen source's base; without it the base is the source's default.
+TEST(CliOptionsParse, ServerFollowsTheSource) {
+    const struct {
+        const char* name;
+        Arguments arguments;
+        SpotSource source;
+        std::string_view server;
+    } cases[] = {
+        {"Default", {}, SpotSource::WsprNet, DefaultServerBaseAddress},
+        {"WsprNet", {"--source", "wsprnet"}, SpotSource::WsprNet, DefaultServerBaseAddress},
+        {"WsprLive", {"--source=wsprlive"}, SpotSource::WsprLive, DefaultWsprLiveBaseAddress},
+        {"ServerBeforeSource",
+         {"--server", "http://h:8123/", "--source", "wsprlive"},
+         SpotSource::WsprLive,
+         "http://h:8123"},
+        {"ServerAfterSource",
+         {"--source", "wsprlive", "--server", "http://h:8123"},
+         SpotSource::WsprLive,
+         "http://h:8123"},
+        {"LastSourceWins",
+         {"--source", "wsprlive", "--source", "wsprnet"},
+         SpotSource::WsprNet,
+         DefaultServerBaseAddress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliOptions options = ParseCliOptions(c.arguments);
+        EXPECT_EQ(options.source, c.source);
+        EXPECT_EQ(options.serverBaseAddress, c.server);
+    }
+}
+
 TEST(CliOptionsParse, BandMatchesWithoutCase) {
     EXPECT_EQ(ParseCliOptions({"--band", "all"}).bandPosition, 0);
     EXPECT_EQ(ParseCliOptions({"--band", "160M"}).bandPosition, 3);
@@ -127,6 +159,20 @@ const UsageCase usageCases[] = {
     {"DateTrailingText", {"--date", "2022-05-10x"}, "invalid date"},
     {"OutWithoutMakeMap", {"--out", "map.bmp"}, "'--out' goes with '--make-map LOCATOR'"},
     {"MakeMapWithoutOut", {"--make-map", "JO59JW"}, "'--make-map' needs '--out FILE'"},
+    {"UnknownSource",
+     {"--source", "pskreporter"},
+     "unknown source 'pskreporter'; accepted: wsprnet, wsprlive"},
+    {"SourceInCapitals", {"--source", "WSPRNET"}, "unknown source 'WSPRNET'"},
+    {"ServerEmpty",
+     {"--server="},
+     "option '--server': Invalid address: the server address is empty"},
+    {"ServerOnlySlash", {"--server", "/"}, "Invalid address: the server address is empty"},
+    {"ServerWithQuery",
+     {"--server", "http://h/?x=1"},
+     "Invalid address: \"http://h/?x=1\" holds a query"},
+    {"ServerWithFragment",
+     {"--source", "wsprlive", "--server", "http://h#f"},
+     "Invalid address: \"http://h#f\" holds a fragment"},
     {"CsvWithValue", {"--csv=yes"}, "option '--csv' takes no value"},
     {"CsvWithMakeMap",
      {"--csv", "--make-map", "JO59JW", "--out", "map.bmp"},

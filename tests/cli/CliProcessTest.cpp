@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
 #include "retrieval/HttpGetPage.h"
+#include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"
 
@@ -211,6 +212,8 @@ const UsageCase usageCases[] = {
     {"BandNotInList", {"--band", "2m"}, "accepted: All, LF, MF"},
     {"LimitNotInList", {"--lines", "1000"}, "accepted: 25, 50"},
     {"MalformedDate", {"--date", "2022-02-30"}, "YYYY-MM-DD"},
+    {"UnknownSource", {"--source", "qrz"}, "unknown source 'qrz'"},
+    {"ServerWithQuery", {"--server", "http://127.0.0.1:9/?x=1"}, "Invalid address: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CliProcessUsage, testing::ValuesIn(usageCases),
@@ -568,6 +571,110 @@ TEST(CliLogCommand, StalledServerEndsWithTheNoDataMessage) {
         EXPECT_EQ(err.str(),
                   "vindrosk-cli: No data from 127.0.0.1:" + std::to_string(server.port())
                       + " for 0.3 s\n");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// wspr.live's spots and the query page's, from one fixture: the same analysis lines.
+TEST_F(CliProcess, WsprLiveGivesTheQueryPagesLines) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    // The page the query page would send for QX9ZZQ on 40m: its 100 latest spots, newest
+    // first, those of 2022-05-10 among them.
+    std::vector<FixtureSpot> spots;
+    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
+        if (spot.sender == "QX9ZZQ" && spot.band == 7 && spot.time.starts_with("2022-05-10"))
+            spots.push_back(spot);
+    }
+    std::sort(spots.begin(), spots.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
+        return a.time != b.time ? a.time > b.time : a.id > b.id;
+    });
+    spots.resize(100);
+    std::vector<SpotPageRow> rows;
+    for (const FixtureSpot& spot : spots) {
+        SpotPageRow row;
+        row.timeStamp = spot.time.substr(0, 16);
+        row.call = spot.sender;
+        row.snr = std::to_string(spot.snrDb);
+        row.grid = spot.grid;
+        row.powerDbm = "+" + std::to_string(spot.powerDbm);
+        row.reporter = spot.reporter;
+        row.reporterGrid = spot.reporterGrid;
+        rows.push_back(row);
+    }
+    FakeSpotServer page(FakeSpotServer::okResponse(SpotPage(rows)));
+
+    const std::vector<std::string> question
+        = {"--call", "QX9ZZQ", "--band", "40m", "--date", "2022-05-10"};
+    std::vector<std::string> fromPage = {"--server", page.baseAddress()};
+    std::vector<std::string> fromWsprLive
+        = {"--source", "wsprlive", "--server", database.baseAddress() + "/"};
+    fromPage.insert(fromPage.end(), question.begin(), question.end());
+    fromWsprLive.insert(fromWsprLive.end(), question.begin(), question.end());
+    const ProcessResult pageResult = run(fromPage);
+    const ProcessResult wsprLiveResult = run(fromWsprLive);
+
+    ASSERT_EQ(pageResult.exitCode, 0) << pageResult.err;
+    ASSERT_EQ(wsprLiveResult.exitCode, 0) << wsprLiveResult.err;
+    EXPECT_EQ(std::count(wsprLiveResult.out.begin(), wsprLiveResult.out.end(), '\n'), 100);
+    EXPECT_EQ(wsprLiveResult.out, pageResult.out);
+    EXPECT_EQ(wsprLiveResult.err, "");
+}
+
+// A saved answer read with --page gives the lines of the same question asked.
+TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const std::string saved = database.execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 "
+        "00:00:00' AND time < '2022-05-11 00:00:00' ORDER BY time DESC, id DESC LIMIT 100 FORMAT "
+        "JSONCompact");
+    const ProcessResult fromPage = run({"--source", "wsprlive", "--page", pageFile(saved)});
+    const ProcessResult asked = run({"--source", "wsprlive", "--server", database.baseAddress()});
+    ASSERT_EQ(fromPage.exitCode, 0) << fromPage.err;
+    ASSERT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_EQ(std::count(fromPage.out.begin(), fromPage.out.end(), '\n'), 30);
+    EXPECT_EQ(fromPage.out, asked.out);
+
+    const ProcessResult notAnAnswer
+        = run({"--source", "wsprlive", "--page", pageFile(SpotPage({SpotPageRow{}}))});
+    EXPECT_EQ(notAnAnswer.exitCode, 1);
+    EXPECT_EQ(notAnAnswer.out, "");
+    EXPECT_TRUE(notAnAnswer.err.starts_with(
+        "vindrosk-cli: Unexpected answer from wspr.live: the body is not JSON"))
+        << notAnAnswer.err;
+}
+
+TEST_F(CliProcess, WsprLiveFailuresExitOne) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message; // the start of standard error
+    } cases[] = {
+        {"CallWithLineEnd",
+         {"--source", "wsprlive", "--server", database.baseAddress(), "--call", "QX9ZZQ\nX"},
+         1,
+         "vindrosk-cli: Cannot ask wspr.live for the sender \"QX9ZZQ\\x0aX\""},
+        {"ServerWithQuery",
+         {"--source", "wsprlive", "--server", database.baseAddress() + "/ping?"},
+         2,
+         "vindrosk-cli: option '--server': Invalid address: "},
+        {"DatabaseDown",
+         {"--source", "wsprlive", "--server",
+          "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort())},
+         1,
+         "vindrosk-cli: Connect to 127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
     }
 }
 

@@ -110,4 +110,46 @@ TEST_P(SpotQueryEncoding, PercentEncodesReservedBytes) {
 INSTANTIATE_TEST_SUITE_P(Table, SpotQueryEncoding, testing::ValuesIn(encodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct BaseAddressCase {
+    const char* name;
+    std::string base;
+    const char* prepared; // nullptr: refused
+    const char* message; // the start of the refusal's message
+};
+
+const BaseAddressCase baseAddressCases[] = {
+    {"AsGiven", "http://127.0.0.1:8080", "http://127.0.0.1:8080", ""},
+    {"TrailingSlash", "http://127.0.0.1:8080/", "http://127.0.0.1:8080", ""},
+    {"TrailingSlashes", "https://host//", "https://host", ""},
+    {"PathKept", "http://host/spots/", "http://host/spots", ""},
+    {"SchemeSlashesKept", "http:///", "http://", ""},
+    {"Empty", "", nullptr, "Invalid address: the server address is empty"},
+    {"OnlySlash", "/", nullptr, "Invalid address: the server address is empty"},
+    {"Query", "http://host/?x=1", nullptr, "Invalid address: \"http://host/?x=1\" holds a query"},
+    {"QueryWithoutPath", "http://host?x=1", nullptr, "Invalid address: \"http://host?x=1\" holds"},
+    {"Fragment", "http://host#f", nullptr, "Invalid address: \"http://host#f\" holds a fragment"},
+    {"FragmentAfterSlash", "http://host/#f/", nullptr, "Invalid address: \"http://host/#f\" holds"},
+};
+
+class ServerBaseAddress : public testing::TestWithParam<BaseAddressCase> { };
+
+TEST_P(ServerBaseAddress, IsPreparedOrRefused) {
+    const BaseAddressCase& c = GetParam();
+    std::string prepared = "left over";
+    std::string errorText = "left over";
+    const bool accepted = PrepareServerBaseAddress(c.base, prepared, errorText);
+    if (c.prepared) {
+        EXPECT_TRUE(accepted) << errorText;
+        EXPECT_EQ(prepared, c.prepared);
+        EXPECT_EQ(errorText, "");
+    } else {
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(prepared, "");
+        EXPECT_EQ(errorText.rfind(c.message, 0), 0u) << errorText;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ServerBaseAddress, testing::ValuesIn(baseAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,0 +1,65 @@
+// wspr.live's answer to the question of WsprLiveQuery, turned into spot rows of the same shape
+// the extraction gives for the query page, so that the analysis, the map and the hand-over
+// read them unchanged. The answer is ClickHouse's JSONCompact, read with nlohmann-json.
+#pragma once
+
+#include "retrieval/HttpGetPage.h"
+#include "text/VindroskError.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// An answer that is not what the question asked for. The message begins with "Unexpected
+/// answer from wspr.live: " and names what was wrong.
+class WsprLiveAnswerError : public VindroskError {
+public:
+    explicit WsprLiveAnswerError(const std::string& what);
+};
+
+/// The spot rows of a JSONCompact answer, in the answer's order.
+///
+/// Each row holds the 14 cells of a query page row joined by ";": the time stamp
+/// "yyyy-mm-dd hh:mm", the sender, the frequency in MHz with six decimals, SNR, drift, the
+/// sender's locator, the power in dBm with its sign ("+37"), the power in watts with three
+/// decimals, the reporter, the reporter's locator, the distance in km, in miles (whole), the
+/// mode (empty: the database has no such column) and the version.
+///
+/// Integers are JSON numbers, or quoted decimal texts in a column whose type is a 64-bit one
+/// (as ClickHouse writes those).
+///
+/// @param[in] body the answer's body.
+/// @param[in] limit the number of rows asked for.
+/// @throws WsprLiveAnswerError for a body that is not JSON, not of JSONCompact's shape, whose
+///   columns are not WsprLiveColumns in that order, a row with a missing, extra or mistyped
+///   cell, a text cell holding ";" or a control character (it would move the analysis's
+///   fields), or more rows than the limit.
+[[nodiscard]] std::vector<std::string> WsprLiveSpotRows(std::string_view body, std::size_t limit);
+
+/// The message for an answer with a status other than 200: "wspr.live refused the query: "
+/// and the first line of the body (ClickHouse's reason), cut at 400 characters, its control
+/// bytes written visibly (VisibleText). When that line is empty, fallback (the fetch's
+/// message) stands in its place.
+[[nodiscard]] std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback);
+
+/// What a fetch from wspr.live brought.
+struct WsprLiveAnswer {
+    std::string body; ///< the body as received
+    std::vector<std::string> spotRows; ///< its spot rows
+};
+
+/// Fetches the answer to a question and reads its spot rows.
+///
+/// @param[in] address the question's address (BuildWsprLiveQueryAddress).
+/// @param[in] limit the number of rows asked for.
+/// @param[out] answer cleared first; filled only on success.
+/// @param[out] errorText set to empty text first; on failure the message: the fetch's own for
+///   a failure at the HTTP level, WsprLiveRefusalText for a status other than 200, a
+///   WsprLiveAnswerError's for an answer of the wrong shape.
+/// @param[in] fetchOptions the fetch's choices (HttpGetPage); the body of an answer with
+///   another status is always read, for its reason.
+/// @return true on success.
+/// @throws NetworkError as HttpGetPage, for a server that cannot be reached.
+bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
+                         std::string& errorText, const HttpFetchOptions& fetchOptions = {});
