@@ -81,6 +81,51 @@ BENCHMARK(BM_ExtractAndAnalyse)
     ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
 
+/// The road vindrosk-cli takes: the page split as it arrives (here in one piece, as a fetch
+/// delivers it), each row picked and analysed into one record, the analysis lines written
+/// into one text. Nothing is held per line or per row.
+void BM_StreamedPageAnalysis(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::string body = generatedPage(rows);
+    std::size_t linesAnalysed = 0;
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        linesAnalysed = 0;
+        PageLineSplitter splitter;
+        SpotRowExtractor extractor(PageDate);
+        SpotRowAnalyser analyser;
+        LinjeType record;
+        std::string_view line;
+        std::string_view spotRows[2];
+        splitter.feed(body);
+        splitter.finish();
+        while (splitter.next(line)) {
+            const int count = extractor.rowsOf(line, spotRows);
+            for (int r = 0; r < count; ++r) {
+                analyser.analyse(spotRows[r], record);
+                AppendAnalysisLine(text, record);
+                text += '\n';
+                ++linesAnalysed;
+            }
+        }
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    if (linesAnalysed != static_cast<std::size_t>(rows))
+        state.SkipWithError("the page did not give one analysis line per row");
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+    state.counters["page_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_StreamedPageAnalysis)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+
 /// The three stages of BM_ExtractAndAnalyse on their own, to tell which one bends the curve.
 void BM_SplitPageLinesOfPage(benchmark::State& state) {
     const std::int64_t rows = state.range(0);

@@ -3,8 +3,11 @@
 
 #include "analysis/LinjeType.h"
 #include "analysis/SpotTable.h"
+#include "geo/GeoPoint.h"
+#include "geo/GreatCircle.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,3 +35,26 @@ struct AnalysisSink {
 ///   failing row, and its record keeps the fields stored before the failure.
 void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
                      const AnalysisSink& sink);
+
+/// Appends the analysis line of a record, as AnalysisLine writes it, to text.
+void AppendAnalysisLine(std::string& text, const LinjeType& record);
+
+/// AnalyseSpotRows one row at a time, into a record of the caller's. The transmitter's
+/// locator is decoded once for as long as it stays the same from row to row.
+class SpotRowAnalyser {
+public:
+    /// Analyses one row into the record, as AnalyseSpotRows analyses each of its rows.
+    ///
+    /// @param[in] locatorRead called, when set, with the transmitter's locator as soon as it
+    ///   has been read.
+    /// @throws ConversionError as AnalyseSpotRows does; the record keeps the fields stored
+    ///   before the failure.
+    void analyse(std::string_view row, LinjeType& record,
+                 const std::function<void(const std::string& grid)>& locatorRead = {});
+
+private:
+    bool haveStart = false;
+    std::string startGrid;
+    std::optional<GeoPoint> startPoint;
+    GreatCircleStart start;
+};

@@ -11,7 +11,19 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDateRange(EmptyDate, QDate(9999, 12, 31));
     setSpecialValueText(QStringLiteral("NULL"));
     setCalendarPopup(true);
-    calendarWidget()->installEventFilter(this);
+    // The calendar is made when its popup first opens (making it here was a third of the
+    // program's start); childEvent() watches it from then on.
+}
+
+void DateField::childEvent(QChildEvent* event) {
+    QDateEdit::childEvent(event);
+    // The popup is polished, and the calendar inside it with it, before either is shown.
+    if (!calendarWatched && event->type() == QEvent::ChildPolished) {
+        if (auto* calendar = findChild<QCalendarWidget*>()) {
+            calendar->installEventFilter(this);
+            calendarWatched = true;
+        }
+    }
 }
 
 bool DateField::eventFilter(QObject* watched, QEvent* event) {

@@ -30,4 +30,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    /// The calendar of the popup is watched; it is made when the popup first opens.
+    bool calendarWatched = false;
 };

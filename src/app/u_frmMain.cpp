@@ -128,6 +128,63 @@ QImage readMapPicture(const QString& path) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// The last picture read, with its resolution set, and the bytes of its file: decoding the BMP
+// is the larger part of a redraw, and the file seldom changes from one redraw to the next.
+struct DecodedMapPicture {
+    QString path;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QByteArray bytes;
+    QImage picture;
+    QByteArray scratch; // the file read for the comparison, its room kept from read to read
+};
+
+DecodedMapPicture& lastMapPicture() {
+    static DecodedMapPicture last;
+    return last;
+}
+
+// The whole file into bytes, which keep their room when the size is the same.
+bool readWholeFile(const QString& path, QByteArray& bytes) {
+    constexpr qint64 LargestKept = 64 << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = file.size();
+    if (size <= 0 || size > LargestKept)
+        return false;
+    bytes.resize(size);
+    char more = 0;
+    return file.read(bytes.data(), size) == size && file.read(&more, 1) == 0;
+}
+
+// readMapPicture with the given resolution set, the decoding skipped when the file holds the
+// same bytes as at the last read. A picture is kept only when its file held the same bytes
+// before and after it was decoded, so a file that changes while it is read is read again.
+QImage readMapPictureOnce(const QString& path, int dotsPerMeterX, int dotsPerMeterY) {
+    DecodedMapPicture& last = lastMapPicture();
+    if (!QFileInfo(path).isFile())
+        return readMapPicture(path); // fails as it always did
+    const bool read = readWholeFile(path, last.scratch);
+    if (read && !last.picture.isNull() && path == last.path && last.dotsPerMeterX == dotsPerMeterX
+        && last.dotsPerMeterY == dotsPerMeterY && last.scratch == last.bytes)
+        return last.picture;
+    last.picture = QImage();
+    QImage picture = readMapPicture(path);
+    picture.setDotsPerMeterX(dotsPerMeterX);
+    picture.setDotsPerMeterY(dotsPerMeterY);
+    if (read) {
+        std::swap(last.bytes, last.scratch);
+        if (readWholeFile(path, last.scratch) && last.scratch == last.bytes) {
+            last.path = path;
+            last.dotsPerMeterX = dotsPerMeterX;
+            last.dotsPerMeterY = dotsPerMeterY;
+            last.picture = picture;
+        }
+    }
+    return picture;
+}
+
 // The radius as the "Kartradius" menu names it.
 QString mapRadiusLabel(double radiusKm) {
     if (radiusKm == EarthMapRadiusKm)
@@ -477,6 +534,9 @@ void TfrmMain::DrawMapBackground() {
     MapBitmap = QImage(ui.PaintBox1->width(), ui.PaintBox1->height(), QImage::Format_RGB32);
     MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
     MapBitmap.fill(Qt::white);
+    // The labels' font size must not follow the resolution written in the picture's header.
+    const int dotsPerMeterX = qRound(ui.PaintBox1->logicalDpiX() * InchesPerMeter);
+    const int dotsPerMeterY = qRound(ui.PaintBox1->logicalDpiY() * InchesPerMeter);
     const QString path = mapPicturePath();
     if (radiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
         QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
@@ -487,7 +547,7 @@ void TfrmMain::DrawMapBackground() {
                 + QStringLiteral("»");
         redrawNotes.append(note);
     } else {
-        MapBitmap = readMapPicture(path);
+        MapBitmap = readMapPictureOnce(path, dotsPerMeterX, dotsPerMeterY);
         if (MapBitmap.size() != MapRect.size())
             redrawNotes.append(QStringLiteral("Kartbildet er %1 × %2, ikke %3 × %4")
                                    .arg(MapBitmap.width())
@@ -495,9 +555,6 @@ void TfrmMain::DrawMapBackground() {
                                    .arg(MapRect.width())
                                    .arg(MapRect.height()));
     }
-    // The labels' font size must not follow the resolution written in the picture's header.
-    const int dotsPerMeterX = qRound(ui.PaintBox1->logicalDpiX() * InchesPerMeter);
-    const int dotsPerMeterY = qRound(ui.PaintBox1->logicalDpiY() * InchesPerMeter);
     MapBitmap.setDotsPerMeterX(dotsPerMeterX);
     MapBitmap.setDotsPerMeterY(dotsPerMeterY);
 }

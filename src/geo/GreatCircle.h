@@ -32,3 +32,28 @@ inline constexpr double MilesPerKm = 0.62137;
 /// @return the bearing in degrees clockwise from true north, in 0 up to 360, or -1.0 when
 ///   the two points are identical (exact comparison).
 [[nodiscard]] double InitialBearing(double lat1, double lon1, double lat2, double lon2);
+
+/// A start point prepared for many GreatCircleDistanceAndBearing calls: the trigonometry of
+/// its latitude is done once.
+struct GreatCircleStart {
+    double lat = 0.0; ///< degrees
+    double lon = 0.0; ///< degrees
+    double latRad = 0.0;
+    double lonRad = 0.0;
+    double cosLat = 1.0;
+    double sinLat = 0.0;
+};
+
+/// The start point for GreatCircleDistanceAndBearing.
+[[nodiscard]] GreatCircleStart PrepareGreatCircleStart(double lat, double lon);
+
+/// GreatCircleDistance in kilometres and InitialBearing from a start point.
+struct DistanceAndBearing {
+    double distanceKm = 0.0;
+    double bearing = 0.0;
+};
+
+/// Both GreatCircleDistance(start, end, true) and InitialBearing(start, end), bit for bit the
+/// same values, with each sine and cosine the two share evaluated once.
+[[nodiscard]] DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start,
+                                                               double lat2, double lon2);

@@ -7,10 +7,9 @@
 #include "text/AsciiText.h"
 #include "text/VisibleText.h"
 
+#include "retrieval/CurlApi.h"
 #include "retrieval/HttpResponseParser.h"
 #include "retrieval/NetworkError.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,10 +31,10 @@ using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 /// One part of a parsed address; nothing when the address lacks it.
 std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr)
+    if (Curl().url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr)
         return std::nullopt;
     std::string result(text);
-    curl_free(text);
+    Curl().free(text);
     return result;
 }
 
@@ -93,9 +92,9 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
         return std::nullopt;
     }
     // The path is sent as written: no dot segments removed, nothing encoded.
-    const CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_PATH_AS_IS);
+    const CURLUcode parsed = Curl().url_set(url, CURLUPART_URL, address.c_str(), CURLU_PATH_AS_IS);
     if (parsed != CURLUE_OK) {
-        errorText = std::string("Invalid address: ") + curl_url_strerror(parsed);
+        errorText = std::string("Invalid address: ") + Curl().url_strerror(parsed);
         return std::nullopt;
     }
     Target target;
@@ -122,7 +121,7 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
 
 /// Turns a failed connect into the error the user sees.
 [[noreturn]] void throwConnectFailure(CURLcode code, const Target& target, const char* detail) {
-    const std::string reason = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    const std::string reason = detail[0] != '\0' ? detail : Curl().easy_strerror(code);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         throw NetworkError("Host name resolution for \"" + target.host + "\" failed.");
@@ -152,10 +151,10 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
 
 /// Sets one option of the client; a refusal means this libcurl cannot do what we need.
 template <typename Value> void setOption(CURL* curl, CURLoption option, Value value) {
-    const CURLcode code = curl_easy_setopt(curl, option, value);
+    const CURLcode code = Curl().easy_setopt(curl, option, value);
     if (code != CURLE_OK)
         throw NetworkError(std::string("The HTTP client could not be set up: ")
-                           + curl_easy_strerror(code));
+                           + Curl().easy_strerror(code));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -197,7 +196,7 @@ Wait sendRequest(CURL* curl, curl_socket_t socket, const std::string& request,
     while (done < request.size()) {
         std::size_t sent = 0;
         const CURLcode code
-            = curl_easy_send(curl, request.data() + done, request.size() - done, &sent);
+            = Curl().easy_send(curl, request.data() + done, request.size() - done, &sent);
         if (code == CURLE_AGAIN) {
             if (const Wait wait = waitForSocket(socket, POLLOUT, deadline); wait != Wait::Ready)
                 return wait;
@@ -223,7 +222,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
 
 std::optional<std::string> HttpRequestHead(const std::string& address, std::string& errorText) {
     errorText.clear();
-    const UrlHandle url(curl_url(), &curl_url_cleanup);
+    const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
         errorText = "Out of memory";
         return std::nullopt;
@@ -241,7 +240,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     if (options.errorStatusBody)
         options.errorStatusBody->clear();
 
-    const UrlHandle url(curl_url(), &curl_url_cleanup);
+    const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
         errorText = "Out of memory";
         return false;
@@ -251,7 +250,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
         return false;
 
     // Declared after url: the easy handle refers to it and must go first.
-    const CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    const CurlHandle curl(Curl().easy_init(), Curl().easy_cleanup);
     if (!curl)
         throw NetworkError("The HTTP client could not be created.");
     char detail[CURL_ERROR_SIZE] = {};
@@ -273,12 +272,12 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
         setOption(curl.get(), CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
 
-    const CURLcode connected = curl_easy_perform(curl.get());
+    const CURLcode connected = Curl().easy_perform(curl.get());
     if (connected != CURLE_OK)
         throwConnectFailure(connected, *target, detail);
 
     curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
+    if (Curl().easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
         || socket == CURL_SOCKET_BAD) {
         errorText = SocketReadErrorMessage;
         return false;
@@ -302,7 +301,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     HttpResponseParser::State state = HttpResponseParser::State::Reading;
     while (state == HttpResponseParser::State::Reading) {
         std::size_t received = 0;
-        const CURLcode code = curl_easy_recv(curl.get(), block.data(), block.size(), &received);
+        const CURLcode code = Curl().easy_recv(curl.get(), block.data(), block.size(), &received);
         if (code == CURLE_AGAIN) {
             const Wait wait = waitForSocket(socket, POLLIN, deadline);
             if (wait == Wait::NoData) {
@@ -334,11 +333,9 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     return true;
 }
 
-HttpLibrary::HttpLibrary() {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        throw NetworkError("The HTTP library could not be initialised.");
-}
+// libcurl is loaded and initialised by the first fetch (Curl()).
+HttpLibrary::HttpLibrary() = default;
 
 HttpLibrary::~HttpLibrary() {
-    curl_global_cleanup();
+    ReleaseCurl();
 }

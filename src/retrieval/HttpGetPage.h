@@ -65,8 +65,9 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
 [[nodiscard]] std::optional<std::string> HttpRequestHead(const std::string& address,
                                                          std::string& errorText);
 
-/// Initialises libcurl for the whole program; create one in main() before any fetch and
-/// before other threads start. Throws NetworkError when libcurl cannot be initialised.
+/// libcurl for the whole program; create one in main() before any fetch. The library is
+/// loaded from libcurl.so.4 and initialised by the first fetch, which throws NetworkError when
+/// it cannot be loaded or initialised; the end of this object releases it.
 class HttpLibrary {
 public:
     HttpLibrary();

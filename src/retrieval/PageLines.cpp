@@ -92,6 +92,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 } // namespace
 
 std::vector<std::string> SplitPageLines(std::string_view body) {
+    // The whole body at once, without the splitter's bookkeeping for pieces: the same lines.
     if (body.starts_with(Utf8Bom))
         return splitLines(body.substr(Utf8Bom.size()));
     if (body.starts_with(Utf16LeBom))
@@ -99,4 +100,118 @@ std::vector<std::string> SplitPageLines(std::string_view body) {
     if (body.starts_with(Utf16BeBom))
         return splitLines(utf16ToUtf8(body.substr(Utf16BeBom.size()), true));
     return splitLines(body);
+}
+
+void PageLineSplitter::feed(std::string_view piece) {
+    switch (mode) {
+    case Mode::Detecting:
+        if (head.empty() && piece.size() >= Utf8Bom.size()) {
+            decide(piece);
+        } else {
+            head.append(piece);
+            if (head.size() >= Utf8Bom.size())
+                decide(head);
+        }
+        break;
+    case Mode::Plain:
+        setPiece(piece);
+        break;
+    case Mode::Utf16Le:
+    case Mode::Utf16Be:
+        utf16.append(piece);
+        break;
+    }
+}
+
+void PageLineSplitter::finish() {
+    finished = true;
+    if (mode == Mode::Detecting)
+        decide(head); // fewer bytes than a UTF-8 byte-order mark
+    if (mode == Mode::Utf16Le || mode == Mode::Utf16Be) {
+        converted = utf16ToUtf8(utf16, mode == Mode::Utf16Be);
+        utf16 = std::string();
+        mode = Mode::Plain;
+        setPiece(converted);
+    }
+}
+
+void PageLineSplitter::decide(std::string_view start) {
+    if (start.starts_with(Utf8Bom)) {
+        mode = Mode::Plain;
+        setPiece(start.substr(Utf8Bom.size()));
+    } else if (start.starts_with(Utf16LeBom)) {
+        mode = Mode::Utf16Le;
+        utf16.assign(start.substr(Utf16LeBom.size()));
+    } else if (start.starts_with(Utf16BeBom)) {
+        mode = Mode::Utf16Be;
+        utf16.assign(start.substr(Utf16BeBom.size()));
+    } else {
+        mode = Mode::Plain;
+        setPiece(start);
+    }
+}
+
+void PageLineSplitter::setPiece(std::string_view piece) {
+    begin = piece.data();
+    end = piece.data() + piece.size();
+    nextCr = nullptr;
+    nextLf = nullptr;
+}
+
+bool PageLineSplitter::next(std::string_view& line) {
+    if (carryHandedOut) {
+        carry.clear();
+        carryHandedOut = false;
+    }
+    if (skipLf && begin != end) {
+        skipLf = false;
+        if (*begin == '\n')
+            ++begin; // the LF of a CR LF cut by the end of the previous piece
+    }
+    // A carried line is handed out as the carry itself; a line wholly inside the piece as a
+    // view of the piece.
+    const auto handOut = [&](const char* lineEnd) {
+        if (carry.empty()) {
+            line = std::string_view(begin, static_cast<std::size_t>(lineEnd - begin));
+        } else {
+            carry.append(begin, lineEnd);
+            line = carry;
+            carryHandedOut = true;
+        }
+    };
+    if (begin == end) {
+        if (finished && !carry.empty()) {
+            handOut(end);
+            return true;
+        }
+        return false;
+    }
+    // The next CR and the next LF are each searched again only once passed, so every byte is
+    // looked at a bounded number of times even when the text has only one kind of line end.
+    if (nextCr == nullptr || nextCr < begin)
+        nextCr = findByte(begin, end, '\r');
+    if (nextLf == nullptr || nextLf < begin)
+        nextLf = findByte(begin, end, '\n');
+    const char* const lineEnd = nextCr < nextLf ? nextCr : nextLf;
+    if (lineEnd == end) {
+        if (!finished) {
+            carry.append(begin, end); // the line goes on in the next piece
+            begin = end;
+            return false;
+        }
+        handOut(end);
+        begin = end;
+        return true;
+    }
+    handOut(lineEnd);
+    begin = lineEnd + 1;
+    if (*lineEnd == '\r') {
+        if (begin != end) {
+            if (*begin == '\n')
+                ++begin; // CR LF is one line end
+        } else if (!finished) {
+            skipLf = true;
+        }
+    }
+    return true;
 }

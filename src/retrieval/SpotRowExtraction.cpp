@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 /// A separator prepared for a case-insensitive comparison eight bytes at a time: the pattern
@@ -33,51 +37,207 @@ std::uint64_t load8(const char* p) {
     return value;
 }
 
-/// Whether text starts with the pattern, letters compared without case. The pattern is at
-/// least eight bytes long; the last chunk overlaps the one before it.
-bool matchesFolded(const char* text, const FoldedPattern& pattern) {
-    const std::size_t n = pattern.length;
-    for (std::size_t i = 0;; i += 8) {
-        const std::size_t at = i + 8 <= n ? i : n - 8;
-        if ((load8(text + at) | load8(pattern.foldMask + at)) != load8(pattern.lowered + at))
-            return false;
-        if (at + 8 >= n)
-            return true;
-    }
+/// Whether the eight bytes of text at offset at match the pattern's there.
+inline bool chunkMatches(const char* text, const FoldedPattern& pattern, std::size_t at) {
+    return (load8(text + at) | load8(pattern.foldMask + at)) == load8(pattern.lowered + at);
 }
 
-/// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
-/// ASCII case. One pass: the kept text is copied once.
-std::string removeIgnoringCase(std::string_view text, const FoldedPattern& pattern) {
-    std::string kept;
-    kept.reserve(text.size());
-    const char first = pattern.lowered[0]; // "&", not a letter
-    const std::size_t n = pattern.length;
-    std::size_t copiedUpTo = 0;
-    std::size_t i = 0;
-    while (i + n <= text.size()) {
-        const void* found = std::memchr(text.data() + i, first, text.size() - n + 1 - i);
-        if (!found)
-            break;
-        i = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (matchesFolded(text.data() + i, pattern)) {
-            kept.append(text, copiedUpTo, i - copiedUpTo);
-            i += n;
-            copiedUpTo = i;
-        } else {
-            ++i;
-        }
-    }
-    kept.append(text, copiedUpTo);
-    return kept;
+/// Whether text starts with the pattern, letters compared without case, in four chunks of
+/// eight bytes: at 0, 8, 16 and the last eight (which overlaps the chunk before it). The
+/// pattern is 24 to 32 bytes long.
+inline bool matchesFolded(const char* text, const FoldedPattern& pattern) {
+    return chunkMatches(text, pattern, 0) && chunkMatches(text, pattern, 8)
+        && chunkMatches(text, pattern, 16) && chunkMatches(text, pattern, pattern.length - 8);
 }
 
 constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
 constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
-static_assert(LeftCellSeparator.size() >= 8
-              && LeftCellSeparator.size() <= FoldedPattern::MaxLength);
-static_assert(RightCellSeparator.size() >= 8
-              && RightCellSeparator.size() <= FoldedPattern::MaxLength);
+
+/// The offset of the first "&" in text[from, limit), or limit. Sixteen bytes at a time where
+/// SSE2 is there; text must hold at least limit + 15 bytes.
+std::size_t findAmpersand(const char* text, std::size_t from, std::size_t limit) {
+#if defined(__SSE2__)
+    const __m128i ampersands = _mm_set1_epi8('&');
+    while (from < limit) {
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from)); // NOLINT
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
+        if (limit - from < 16)
+            mask &= (1u << (limit - from)) - 1;
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        from += 16;
+    }
+    return limit;
+#else
+    const void* found = std::memchr(text + from, '&', limit - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : limit;
+#endif
+}
+
+/// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
+/// ASCII case, writing the kept text to kept (its capacity reused). One pass: the kept text
+/// is copied once. The pattern is a template argument so that its comparison is unrolled
+/// with the pattern's bytes as constants.
+template <const FoldedPattern& pattern>
+void removeIgnoringCase(std::string_view text, std::string& kept) {
+    const std::size_t n = pattern.length;
+    kept.resize(text.size());
+    char* const out = kept.data();
+    std::size_t written = 0;
+    std::size_t copiedUpTo = 0;
+    if (text.size() >= n) {
+        // A match can start at 0 .. limit - 1; the pattern's length (at least 24) leaves the
+        // bytes findAmpersand reads beyond the limit inside the text.
+        const std::size_t limit = text.size() - n + 1;
+        std::size_t i = 0;
+        while ((i = findAmpersand(text.data(), i, limit)) < limit) {
+            if (matchesFolded(text.data() + i, pattern)) {
+                std::memcpy(out + written, text.data() + copiedUpTo, i - copiedUpTo);
+                written += i - copiedUpTo;
+                i += n;
+                copiedUpTo = i;
+            } else {
+                ++i;
+            }
+        }
+    }
+    std::memcpy(out + written, text.data() + copiedUpTo, text.size() - copiedUpTo);
+    written += text.size() - copiedUpTo;
+    kept.resize(written);
+}
+
+/// Whether text contains the pattern (case-sensitive), by Boyer-Moore-Horspool: the row
+/// markers are long, so most bytes of a line are skipped.
+class MarkerSearch {
+public:
+    explicit MarkerSearch(std::string_view pattern) : pattern(pattern) {
+        for (std::size_t& s : shift)
+            s = pattern.size();
+        for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+            shift[static_cast<unsigned char>(pattern[i])] = pattern.size() - 1 - i;
+    }
+
+    [[nodiscard]] bool foundIn(std::string_view text) const {
+        const std::size_t n = pattern.size();
+        if (text.size() < n)
+            return false;
+        const char last = pattern[n - 1];
+        for (std::size_t at = 0; at + n <= text.size();) {
+            const char c = text[at + n - 1];
+            if (c == last && std::memcmp(text.data() + at, pattern.data(), n - 1) == 0)
+                return true;
+            at += shift[static_cast<unsigned char>(c)];
+        }
+        return false;
+    }
+
+private:
+    std::string_view pattern;
+    std::size_t shift[256];
+};
+
+const MarkerSearch EvenRowSearch{EvenRowMarker};
+const MarkerSearch OddRowSearch{OddRowMarker};
+
+/// Whether the length bytes at text are the first length bytes of the right-cell separator,
+/// letters compared without case.
+bool startsRightSeparator(const char* text, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) {
+        if ((text[k] | FoldedRightSeparator.foldMask[k]) != FoldedRightSeparator.lowered[k])
+            return false;
+    }
+    return true;
+}
+
+/// The offset of the right-cell separator's second "&" ("&nbsp" at its end).
+constexpr std::size_t RightInnerAmpersand = RightCellSeparator.rfind('&');
+static_assert(RightCellSeparator.find('&', 1) == RightInnerAmpersand);
+static_assert(LeftCellSeparator.size() < RightCellSeparator.size());
+
+/// The two removals of TransformRowLine (every left-cell separator, then every right-cell
+/// separator of what is left) in one pass over the text, taking at each "&" the left
+/// separator, else the right one. That gives the same text unless
+///   (a) a left separator starts inside a right separator taken here (at its second "&"):
+///       the first removal would have taken the left one, or
+///   (b) the first removal joins text that ends in the start of a right separator to text
+///       that completes it: the second removal would take one that the text never held.
+/// Both are looked for; when either is possible the result is false and kept is of no use.
+/// For (b) the text before a removed left separator, back to the previous one, must not end
+/// in the start of a right separator; such a start begins at a kept "&", the last one or the
+/// one 27 bytes before it (the separator's own two "&").
+bool removeSeparatorsInOnePass(std::string_view text, std::string& kept) {
+    constexpr std::size_t LeftLength = LeftCellSeparator.size();
+    constexpr std::size_t RightLength = RightCellSeparator.size();
+    constexpr std::size_t None = std::string_view::npos;
+    kept.resize(text.size());
+    char* const out = kept.data();
+    std::size_t written = 0;
+    std::size_t copiedUpTo = 0;
+    std::size_t afterLeft = 0; // where the text after the last removed left separator starts
+    std::size_t lastAmpersand = None; // the last "&" that the first removal would keep
+    const auto copyUpTo = [&](std::size_t end) {
+        std::memcpy(out + written, text.data() + copiedUpTo, end - copiedUpTo);
+        written += end - copiedUpTo;
+    };
+    const auto mayEndInRightStart = [&](std::size_t end) {
+        if (lastAmpersand == None || lastAmpersand < afterLeft
+            || end - lastAmpersand >= RightLength)
+            return false;
+        if (startsRightSeparator(text.data() + lastAmpersand, end - lastAmpersand))
+            return true;
+        const std::size_t earlier = lastAmpersand - RightInnerAmpersand;
+        return lastAmpersand >= afterLeft + RightInnerAmpersand && end - earlier < RightLength
+            && startsRightSeparator(text.data() + earlier, end - earlier);
+    };
+    if (text.size() >= LeftLength) {
+        // A separator can start at 0 .. limit - 1; findAmpersand reads up to 15 bytes beyond
+        // the limit, which the separator's length leaves inside the text.
+        const std::size_t limit = text.size() - LeftLength + 1;
+        std::size_t i = 0;
+        while ((i = findAmpersand(text.data(), i, limit)) < limit) {
+            const char* const at = text.data() + i;
+            if (matchesFolded(at, FoldedLeftSeparator)) {
+                if (mayEndInRightStart(i))
+                    return false; // (b)
+                copyUpTo(i);
+                i += LeftLength;
+                copiedUpTo = i;
+                afterLeft = i;
+            } else if (i + RightLength <= text.size() && matchesFolded(at, FoldedRightSeparator)) {
+                if (i + RightInnerAmpersand + LeftLength <= text.size()
+                    && matchesFolded(at + RightInnerAmpersand, FoldedLeftSeparator))
+                    return false; // (a)
+                copyUpTo(i);
+                lastAmpersand = i + RightInnerAmpersand;
+                i += RightLength;
+                copiedUpTo = i;
+            } else {
+                lastAmpersand = i;
+                ++i;
+            }
+        }
+    }
+    copyUpTo(text.size());
+    kept.resize(written);
+    return true;
+}
+
+/// TransformRowLine into row, with scratch for the text between the two removals when they
+/// cannot be done in one pass.
+void transformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
+                      std::string& row) {
+    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
+    if (!removeSeparatorsInOnePass(line, row)) {
+        removeIgnoringCase<FoldedLeftSeparator>(line, scratch);
+        removeIgnoringCase<FoldedRightSeparator>(scratch, row);
+    }
+    if (row.size() >= RowEndLength)
+        row.resize(row.size() - RowEndLength);
+}
+
+static_assert(LeftCellSeparator.size() >= 24 && LeftCellSeparator.size() <= 32);
+static_assert(RightCellSeparator.size() >= 24 && RightCellSeparator.size() <= 32);
 static_assert(LeftCellSeparator.front() == '&' && RightCellSeparator.front() == '&');
 
 } // namespace
@@ -89,38 +249,47 @@ std::string DateText(int year, int month, int day) {
 }
 
 std::string TransformRowLine(std::string_view line, std::size_t markerLength) {
-    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    std::string row = removeIgnoringCase(line, FoldedLeftSeparator);
-    row = removeIgnoringCase(row, FoldedRightSeparator);
-    if (row.size() >= RowEndLength)
-        row.resize(row.size() - RowEndLength);
+    std::string scratch;
+    std::string row;
+    transformRowLine(line, markerLength, scratch, row);
     return row;
+}
+
+SpotRowExtractor::SpotRowExtractor(std::string_view dateText) : dateText(dateText) { }
+
+int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2]) {
+    int count = 0;
+    std::string_view s = line;
+    if (EvenRowSearch.foundIn(s)) {
+        transformRowLine(s, EvenRowMarker.size(), scratch, evenRow);
+        s = evenRow;
+        if (s.find(dateText) != std::string_view::npos)
+            rows[count++] = s;
+    }
+    // The odd-row test sees the line as the even-row transform left it.
+    if (OddRowSearch.foundIn(s)) {
+        transformRowLine(s, OddRowMarker.size(), scratch, oddRow);
+        s = oddRow;
+        if (s.find(dateText) != std::string_view::npos)
+            rows[count++] = s;
+    }
+    return count;
 }
 
 std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
                                          std::string_view dateText) {
     std::vector<std::string> spotRows;
-    std::string transformed;
+    SpotRowExtractor extractor(dateText);
+    std::string_view rows[2];
     for (const std::string& line : pageLines) {
-        std::string_view s = line; // copied only when a row line is transformed
-        if (s.find(EvenRowMarker) != std::string_view::npos) {
-            transformed = TransformRowLine(s, EvenRowMarker.size());
-            s = transformed;
-            if (s.find(dateText) != std::string_view::npos)
-                spotRows.emplace_back(s);
-        }
-        // The odd-row test sees the line as the even-row transform left it.
-        if (s.find(OddRowMarker) != std::string_view::npos) {
-            transformed = TransformRowLine(s, OddRowMarker.size());
-            s = transformed;
-            if (s.find(dateText) != std::string_view::npos)
-                spotRows.emplace_back(s);
-        }
+        const int count = extractor.rowsOf(line, rows);
+        for (int r = 0; r < count; ++r)
+            spotRows.emplace_back(rows[r]);
     }
     return spotRows;
 }
 
-bool PageHoldsTableRow(const std::vector<std::string>& pageLines) {
+bool LineHoldsTableRow(std::string_view line) {
     const auto isRowStart = [](std::string_view line, std::size_t at) {
         if (line.size() - at < 3 || line[at] != '<' || (line[at + 1] | 0x20) != 't'
             || (line[at + 2] | 0x20) != 'r')
@@ -131,9 +300,15 @@ bool PageHoldsTableRow(const std::vector<std::string>& pageLines) {
         return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n'
             || next == '\f' || next == '/';
     };
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1))
+        if (isRowStart(line, at))
+            return true;
+    return false;
+}
+
+bool PageHoldsTableRow(const std::vector<std::string>& pageLines) {
     for (const std::string& line : pageLines)
-        for (std::size_t at = line.find('<'); at != std::string::npos; at = line.find('<', at + 1))
-            if (isRowStart(line, at))
-                return true;
+        if (LineHoldsTableRow(line))
+            return true;
     return false;
 }

@@ -36,3 +36,25 @@ inline constexpr std::string_view NoSpotTableMessage = "the page holds no spot t
 /// blank or the end of the line. The header row counts, so a page with the table but no
 /// spot rows holds one.
 [[nodiscard]] bool PageHoldsTableRow(const std::vector<std::string>& pageLines);
+
+/// Whether one line holds a table row's start tag, as PageHoldsTableRow looks for it.
+[[nodiscard]] bool LineHoldsTableRow(std::string_view line);
+
+/// ExtractSpotRows one page line at a time, with its buffers kept from line to line.
+class SpotRowExtractor {
+public:
+    /// @param[in] dateText the date text rows are kept for; must outlive the extractor.
+    explicit SpotRowExtractor(std::string_view dateText);
+
+    /// The spot rows of one page line, as ExtractSpotRows gives them for it: none, one, or
+    /// two (the even-row and then the odd-row transform).
+    /// @param[out] rows the rows, valid until the next call.
+    /// @return how many rows the line gives.
+    int rowsOf(std::string_view line, std::string_view (&rows)[2]);
+
+private:
+    std::string_view dateText;
+    std::string scratch;
+    std::string evenRow;
+    std::string oddRow;
+};

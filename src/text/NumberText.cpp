@@ -3,6 +3,7 @@
 #include "text/AsciiText.h"
 #include "text/ConversionError.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -80,4 +81,23 @@ std::string RoundedToText(double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
+}
+
+void AppendIntegerText(std::string& text, std::int64_t value) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, written.ptr);
+}
+
+double RoundedForText(double value) {
+    const double rounded = std::round(value); // halves away from zero
+    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
+}
+
+void AppendRoundedText(std::string& text, double value) {
+    const double rounded = RoundedForText(value);
+    if (FitsIntegerText(rounded))
+        AppendIntegerText(text, static_cast<std::int64_t>(rounded));
+    else
+        text += RoundedToText(value);
 }

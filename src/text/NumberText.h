@@ -26,3 +26,19 @@
 /// with halves away from zero ("1156" for 1155.804, "-3" for -2.5, "-1" for -1.0). A value
 /// that rounds to zero is written "0", never "-0".
 [[nodiscard]] std::string RoundedToText(double value);
+
+/// Appends IntegerToText(value) to text.
+void AppendIntegerText(std::string& text, std::int64_t value);
+
+/// Appends RoundedToText(value) to text.
+void AppendRoundedText(std::string& text, double value);
+
+/// The whole number RoundedToText writes for value: rounded with halves away from zero, never
+/// -0.
+[[nodiscard]] double RoundedForText(double value);
+
+/// Whether RoundedToText writes the rounded value as a 64-bit integer.
+[[nodiscard]] constexpr bool FitsIntegerText(double rounded) {
+    constexpr double int64Bound = 9223372036854775808.0; // 2^63
+    return rounded > -int64Bound && rounded < int64Bound;
+}

@@ -1,6 +1,7 @@
 #include "analysis/SpotAnalysis.h"
 
 #include "text/ConversionError.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -259,5 +260,88 @@ TEST(SpotTableGrowth, KeepsLaterRecordsOfLongerAnalysis) {
     EXPECT_EQ(table[0].TimeStamp, "c");
     EXPECT_EQ(table[1].TimeStamp, "b");
 }
+
+/// The analysis line of one row by a fresh analyser.
+std::string lineOfFreshAnalyser(const std::string& row) {
+    SpotRowAnalyser analyser;
+    LinjeType record;
+    analyser.analyse(row, record);
+    std::string line;
+    AppendAnalysisLine(line, record);
+    return line;
+}
+
+// The analyser decodes the transmitter's locator once while it stays the same: a change of
+// locator, a change back, a four-character one and a failing one give what a fresh analyser
+// gives for each row.
+TEST(SpotRowAnalyserLocatorReuse, GivesLinesOfFreshAnalyser) {
+    const std::string rows[] = {
+        spotRow("-21", "JO59JW", "+37", "IO91WM"), spotRow("-20", "JO59JW", "37", "KP20LE"),
+        spotRow("3", "IO91WM", "30", "JO59JW"),    spotRow("-19", "JO59JW", "37", "IO91WM"),
+        spotRow("-18", "JO59", "37", "IO91WM"),    spotRow("-17", "jo59jw", "37", "IO91WM"),
+        spotRow("-16", "JO59JW", "37", "JO59JW"),  spotRow("-15", "ZZ99ZZ", "37", "IO91WM"),
+        spotRow("-14", "ZZ99ZZ", "37", "JO59JW"),  spotRow("-13", "JO59JW", "37", "ZZ99ZZ"),
+        spotRow("-12", "JO59JW", "37", "IO91WM"),
+    };
+    SpotRowAnalyser analyser;
+    LinjeType record;
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        analyser.analyse(row, record);
+        std::string line;
+        AppendAnalysisLine(line, record);
+        EXPECT_EQ(line, lineOfFreshAnalyser(row));
+    }
+    // A failing locator fails every time, and the one before it still works after it.
+    const std::string bad = spotRow("-21", "JOA9JW", "37", "IO91WM");
+    EXPECT_THROW(analyser.analyse(bad, record), ConversionError);
+    EXPECT_THROW(analyser.analyse(bad, record), ConversionError);
+    analyser.analyse(rows[0], record);
+    std::string line;
+    AppendAnalysisLine(line, record);
+    EXPECT_EQ(line, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221");
+}
+
+struct AppendCase {
+    const char* name;
+    double distanceKm;
+    double azimuth;
+};
+
+constexpr double Huge = 1e300;
+
+const AppendCase appendCases[] = {
+    {"Whole", 1156.0, 221.0},
+    {"Halves", 2.5, -2.5},
+    {"MinusZero", -0.4, -0.0},
+    {"Int64Edges", 9223372036854774784.0, -9223372036854775808.0},
+    {"BeyondInt64", 9223372036854775808.0, -Huge},
+    {"Infinite", std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0},
+};
+
+class AnalysisLineAppend : public testing::TestWithParam<AppendCase> { };
+
+// AppendAnalysisLine writes what the single conversions write, after what the text holds.
+TEST_P(AnalysisLineAppend, WritesSingleConversions) {
+    LinjeType record;
+    record.TimeStamp = "2022-05-10 12:22";
+    record.Reporter = "QX7RPT";
+    record.ReporterGrid = "IO91WM";
+    record.Snr = std::numeric_limits<std::int32_t>::min();
+    record.PowerDbm = std::numeric_limits<std::int32_t>::max();
+    record.DistanceKm = GetParam().distanceKm;
+    record.Azimuth = GetParam().azimuth;
+    std::string text = "before\n";
+    AppendAnalysisLine(text, record);
+    EXPECT_EQ(text,
+              "before\n2022-05-10 12:22;QX7RPT;IO91WM;" + IntegerToText(record.Snr) + ";"
+                  + IntegerToText(record.PowerDbm) + ";" + RoundedToText(record.DistanceKm) + ";"
+                  + RoundedToText(record.Azimuth));
+    EXPECT_EQ(AnalysisLine(record), text.substr(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineAppend, testing::ValuesIn(appendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/HostileServers.h"
 #include "support/SpotPage.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -467,5 +468,40 @@ TEST_F(HentLoggTest, MissingPictureAtTheEndOfHentLoggKeepsTheList) {
     EXPECT_EQ(boxes.errorReports.size(), 1u);
     EXPECT_EQ(lines("SynEdit3").size(), 1u);
 }
+
+// The calendar of the date field, opened by a click on the field's arrow: an empty field
+// opens it at today's month, a date at the date's month. The calendar is made only when it
+// first opens.
+struct CalendarCase {
+    const char* name;
+    QDate date;
+    QDate page; // the month shown
+};
+
+class DateFieldCalendar : public ::testing::TestWithParam<CalendarCase> { };
+
+TEST_P(DateFieldCalendar, OpensAtTheMonthOfTheDate) {
+    DateField field;
+    field.resize(120, 24);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    EXPECT_EQ(field.findChild<QCalendarWidget*>(), nullptr);
+    field.setDate(GetParam().date);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 4, field.height() / 2));
+    auto* calendar = field.findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), GetParam().page.year());
+    EXPECT_EQ(calendar->monthShown(), GetParam().page.month());
+    calendar->window()->hide();
+}
+
+const CalendarCase CalendarCases[] = {
+    {"EmptyFieldAtToday", DateField::EmptyDate, QDate::currentDate()},
+    {"DateAtItsMonth", QDate(2022, 5, 10), QDate(2022, 5, 1)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DateFieldCalendar, ::testing::ValuesIn(CalendarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

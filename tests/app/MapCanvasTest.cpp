@@ -352,4 +352,60 @@ TEST(MapPictureTest, PictureOfAnotherSizeIsTakenAsItIs) {
     EXPECT_EQ(window.mapRect(), QRect(0, 0, 705, 705));
 }
 
+// Each redraw shows the picture the file holds at that moment, also when it is rewritten at
+// once with one of the same size (and so, most likely, the same time stamps).
+struct PictureChangeCase {
+    const char* name;
+    QSize size;
+    QColor colour;
+};
+
+const PictureChangeCase PictureChangeCases[] = {
+    {"SameSizeOtherColour", {705, 705}, Qt::green},
+    {"OtherSize", {100, 50}, Qt::green},
+    {"SameAgain", {705, 705}, PictureColour},
+};
+
+class MapPictureChangeTest : public ::testing::TestWithParam<PictureChangeCase> {
+protected:
+    TemporaryWorkingDirectory workingDirectory;
+};
+
+TEST_P(MapPictureChangeTest, RedrawShowsThePictureOfTheFile) {
+    QFile first(TfrmMain::MapPicturePath);
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write(ValidBmp());
+    first.close();
+    TfrmMain window;
+    window.DrawMapBackground();
+    ASSERT_EQ(window.mapBitmap().pixel(0, 0), PictureColour.rgb());
+
+    QImage second(GetParam().size, QImage::Format_RGB32);
+    second.fill(GetParam().colour);
+    ASSERT_TRUE(second.save(TfrmMain::MapPicturePath, "BMP"));
+    window.DrawMapBackground();
+    EXPECT_EQ(window.mapBitmap().size(), GetParam().size);
+    EXPECT_EQ(window.mapBitmap().pixel(0, 0), GetParam().colour.rgb());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MapPictureChangeTest, ::testing::ValuesIn(PictureChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapPictureChangeFault, FileSpoiltAfterAGoodReadFails) {
+    TemporaryWorkingDirectory workingDirectory;
+    QFile good(TfrmMain::MapPicturePath);
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(ValidBmp());
+    good.close();
+    TfrmMain window;
+    window.DrawMapBackground();
+    QFile spoilt(TfrmMain::MapPicturePath);
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoilt.write(ValidBmp().chopped(3));
+    spoilt.close();
+    EXPECT_THROW(window.DrawMapBackground(), MapPictureError);
+    ASSERT_TRUE(QFile::remove(TfrmMain::MapPicturePath));
+    EXPECT_THROW(window.DrawMapBackground(), MapPictureError);
+}
+
 } // namespace

@@ -69,7 +69,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    ProcessResult run(const std::vector<std::string>& arguments) {
+    ProcessResult run(const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& extraEnvironment = {}) {
         const fs::path outPath = folder / "stdout";
         const fs::path errPath = folder / "stderr";
         posix_spawn_file_actions_t actions;
@@ -85,10 +86,18 @@ protected:
             argv.push_back(argument.data());
         argv.push_back(nullptr);
 
+        std::vector<std::string> environment = extraEnvironment;
+        std::vector<char*> envp;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            envp.push_back(*variable);
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
         ProcessResult result;
         pid_t pid = 0;
         const int spawned
-            = posix_spawn(&pid, VINDROSK_CLI_PATH, &actions, nullptr, argv.data(), environ);
+            = posix_spawn(&pid, VINDROSK_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << VINDROSK_CLI_PATH;
@@ -239,6 +248,48 @@ TEST_F(CliProcess, FetchesQueryFromServer) {
         "HTTP/1.1\r\n"))
         << server.lastRequest();
 }
+
+struct HttpLibraryLoadCase {
+    const char* name;
+    std::vector<std::string> arguments; // "PAGE" and "SERVER" stand for a page file and a server
+    bool loadsHttpLibrary;
+};
+
+const HttpLibraryLoadCase httpLibraryLoadCases[] = {
+    {"PageFile", {"--page", "PAGE"}, false},
+    {"Version", {"--version"}, false},
+    {"Help", {"--help"}, false},
+    {"UsageError", {"--lines", "7"}, false},
+    {"Fetch", {"--server", "SERVER"}, true},
+};
+
+class CliHttpLibraryLoad : public CliProcess,
+                           public testing::WithParamInterface<HttpLibraryLoadCase> { };
+
+// The HTTP library and its dependencies are loaded by a fetch only. The dynamic loader's
+// own report (LD_DEBUG=files, on standard error) tells which files the process loaded.
+TEST_P(CliHttpLibraryLoad, OnlyFetchLoadsIt) {
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "PAGE")
+            argument = pageFile(SpotPage({SpotPageRow{}}));
+        else if (argument == "SERVER")
+            argument = server.baseAddress();
+    }
+    const ProcessResult result = run(arguments, {"LD_DEBUG=files"});
+    EXPECT_NE(result.exitCode, -1);
+    EXPECT_EQ(result.err.find("file=libcurl.so.4") != std::string::npos,
+              GetParam().loadsHttpLibrary)
+        << result.err;
+    if (GetParam().loadsHttpLibrary) {
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliHttpLibraryLoad, testing::ValuesIn(httpLibraryLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliProcess, HttpFailureExitsOne) {
     FakeSpotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,80 @@ TEST(InitialBearingOppositeMeridian, DueNorthMayBeThreeSixty) {
     const double other = InitialBearing(60.0, -170.0, 50.0, 10.0);
     EXPECT_GE(other, 0.0);
     EXPECT_LT(other, 0.5);
+}
+
+/// Whether two doubles are the same bits (a NaN equal to the same NaN).
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+/// GreatCircleDistanceAndBearing against the two single functions, bit for bit.
+void expectSharedTrigonometrySame(const Point& p, const Point& q) {
+    const DistanceAndBearing both = GreatCircleDistanceAndBearing(
+        PrepareGreatCircleStart(p.latitudeDeg, p.longitudeDeg), q.latitudeDeg, q.longitudeDeg);
+    const double km
+        = GreatCircleDistance(p.latitudeDeg, p.longitudeDeg, q.latitudeDeg, q.longitudeDeg, true);
+    const double bearing
+        = InitialBearing(p.latitudeDeg, p.longitudeDeg, q.latitudeDeg, q.longitudeDeg);
+    EXPECT_TRUE(sameBits(both.distanceKm, km)) << both.distanceKm << " against " << km;
+    EXPECT_TRUE(sameBits(both.bearing, bearing)) << both.bearing << " against " << bearing;
+}
+
+struct PairCase {
+    const char* name;
+    Point start;
+    Point end;
+};
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+const PairCase pairCases[] = {
+    {"OsloToLondon", centreOf("JO59JW"), centreOf("IO91WM")},
+    {"Identical", centreOf("JO59JW"), centreOf("JO59JW")},
+    {"IdenticalCosineAboveOne",
+     {-89.180800000000005, -178.46080000000001},
+     {-89.180800000000005, -178.46080000000001}},
+    {"ToMinusOneMinusOne", centreOf("JO59JW"), {-1.0, -1.0}},
+    {"OutOfRangeEnd", centreOf("JO59JW"), centreOf("ZZ99ZZ")},
+    {"OutOfRangeStart", centreOf("ZZ99ZZ"), centreOf("JO59JW")},
+    {"OutOfRangeIdentical", {95.0, 200.0}, {95.0, 200.0}},
+    {"AntipodesOnEquator", {0.0, 0.0}, {0.0, 180.0}},
+    {"PoleToPole", {90.0, 0.0}, {-90.0, 0.0}},
+    {"QuarterCircleSouth", {2.1, 0.0}, {2.1 - 90.0, 0.0}},
+    {"EquatorQuarterWest", {0.0, 0.0}, {0.0, -90.0}},
+    {"DueNorth", {10.0, 20.0}, {30.0, 20.0}},
+    {"OppositeMeridian", {60.0, 10.0}, {50.0, -170.0}},
+    {"NanEnd", {10.0, 20.0}, {Nan, 20.0}},
+    {"NanStart", {Nan, Nan}, {10.0, 20.0}},
+    {"InfiniteEnd", {10.0, 20.0}, {10.0, Inf}},
+    {"MinusZero", {-0.0, -0.0}, {0.0, 0.0}},
+};
+
+class GreatCircleSharedTrigonometry : public testing::TestWithParam<PairCase> { };
+
+TEST_P(GreatCircleSharedTrigonometry, SameAsSingleFunctions) {
+    expectSharedTrigonometrySame(GetParam().start, GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GreatCircleSharedTrigonometry, testing::ValuesIn(pairCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GreatCircleSharedTrigonometry, SameOverLocatorGrid) {
+    // Squares and sub-squares over the whole globe, both ways.
+    std::vector<std::string> locators;
+    for (char field = 'A'; field <= 'R'; field += 3) {
+        for (char row = 'A'; row <= 'R'; row += 2) {
+            locators.push_back({field, row, '5', '0'});
+            locators.push_back({field, row, '0', '9', 'X', 'A'});
+        }
+    }
+    for (const std::string& from : locators) {
+        for (const std::string& to : locators) {
+            SCOPED_TRACE(from + " to " + to);
+            expectSharedTrigonometrySame(centreOf(from.c_str()), centreOf(to.c_str()));
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -75,6 +77,56 @@ TEST_P(PageLinesSplit, GivesLines) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PageLinesSplit, testing::ValuesIn(splitCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// The lines of a body fed to a PageLineSplitter in pieces of the given lengths (the last
+/// piece takes the rest).
+Lines splitInPieces(std::string_view body, const std::vector<std::size_t>& lengths) {
+    PageLineSplitter splitter;
+    Lines lines;
+    std::string_view line;
+    std::vector<std::string> pieces; // each piece in storage of its own, as a read gives it
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= lengths.size(); ++i) {
+        const std::size_t length
+            = i < lengths.size() ? std::min(lengths[i], body.size() - at) : body.size() - at;
+        pieces.emplace_back(body.substr(at, length));
+        at += length;
+        splitter.feed(pieces.back());
+        while (splitter.next(line))
+            lines.emplace_back(line);
+    }
+    splitter.finish();
+    while (splitter.next(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
+class PageLinesInPieces : public testing::TestWithParam<SplitCase> { };
+
+// Every cut into two pieces (a CR LF, a byte-order mark or a UTF-16 unit cut in two
+// included), and one byte at a time: the same lines as the whole body at once.
+TEST_P(PageLinesInPieces, GiveLinesOfWholeBody) {
+    const std::string& body = GetParam().body;
+    for (std::size_t cut = 0; cut <= body.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(splitInPieces(body, {cut}), GetParam().lines);
+    }
+    EXPECT_EQ(splitInPieces(body, std::vector<std::size_t>(body.size(), 1)), GetParam().lines);
+    EXPECT_EQ(splitInPieces(body, {0, 0, body.size() / 2, 0}), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageLinesInPieces, testing::ValuesIn(splitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageLinesInPieces, LongLineAcrossManyPieces) {
+    std::string body = "head\r\n";
+    for (int i = 0; i < 5000; ++i)
+        body += "<td>" + std::to_string(i) + "</td>";
+    body += "\r\nfoot";
+    const Lines whole = SplitPageLines(body);
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_EQ(splitInPieces(body, std::vector<std::size_t>(body.size() / 7, 7)), whole);
+}
 
 TEST(PageLinesSplit, LoneLfAmongCrLfGivesSameLines) {
     EXPECT_EQ(SplitPageLines("<tr>\r\n<td>\n</tr>\r\n"),

@@ -96,6 +96,20 @@ const TransformCase transformCases[] = {
          + "a&nbsp;</td><td align=r&nbsp;</td><td align=left>&nbspight>"
            "&nbsp;b&nbsp;</td></tr>",
      37, "a;b"},
+    {"LeftStartsInsideRight",
+     // The left separator begins at the right one's "&nbsp": the first pass takes it, so no
+     // right separator is left.
+     std::string(OddRowMarker)
+         + "a&nbsp;</td><td align=right>&nbsp;</td><td align=left>&nbsp;b&nbsp;</td></tr>",
+     37, "a&nbsp;</td><td align=right>;b"},
+    {"JoinCompletesRightEnd",
+     std::string(OddRowMarker)
+         + "a&nbsp;</td><td align=right>&nb&nbsp;</td><td align=left>&nbspsp;b&nbsp;</td></tr>",
+     37, "a;b"},
+    {"RightThenLeftAsOnPage",
+     std::string(OddRowMarker)
+         + "a&nbsp;</td><td align=right>&nbsp;0&nbsp;</td><td align=left>&nbsp;b&nbsp;</td></tr>",
+     37, "a;0;b"},
 };
 
 class SpotRowTransform : public testing::TestWithParam<TransformCase> { };

@@ -1,0 +1,326 @@
+// The fast paths of the page analysis against plain reference versions of the same rules,
+// over many generated inputs: row extraction (the cell separators removed in any case, cut
+// short, doubled, with noise between), line splitting of a page fed in random pieces, the
+// rounding of doubles into text, and the shared trigonometry of distance and bearing. Any
+// difference is printed with its input and fails the run.
+//
+//   vindrosk_bench_differential [ROW_TEXTS [DOUBLES [SEED]]]
+//
+// scripts/bench runs it; the defaults are 8 000 000 row texts and 7 200 000 doubles.
+#include "analysis/SpotAnalysis.h"
+#include "geo/GreatCircle.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotRowExtraction.h"
+#include "text/AsciiText.h"
+#include "text/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// --- Reference versions: the rules written out plainly, one byte at a time ---------------------
+
+std::string referenceRemove(std::string_view text, std::string_view pattern) {
+    std::string kept;
+    std::size_t i = 0;
+    while (i + pattern.size() <= text.size()) {
+        if (EqualIgnoringAsciiCase(text.substr(i, pattern.size()), pattern)) {
+            i += pattern.size();
+        } else {
+            kept += text[i];
+            ++i;
+        }
+    }
+    kept.append(text.substr(i));
+    return kept;
+}
+
+std::string referenceTransform(std::string_view line, std::size_t markerLength) {
+    line.remove_prefix(std::min(markerLength, line.size()));
+    std::string row = referenceRemove(referenceRemove(line, LeftCellSeparator), RightCellSeparator);
+    if (row.size() >= RowEndLength)
+        row.resize(row.size() - RowEndLength);
+    return row;
+}
+
+std::vector<std::string> referenceRowsOf(const std::string& line, std::string_view dateText) {
+    std::vector<std::string> rows;
+    std::string s = line;
+    if (s.find(EvenRowMarker) != std::string::npos) {
+        s = referenceTransform(s, EvenRowMarker.size());
+        if (s.find(dateText) != std::string::npos)
+            rows.push_back(s);
+    }
+    if (s.find(OddRowMarker) != std::string::npos) {
+        s = referenceTransform(s, OddRowMarker.size());
+        if (s.find(dateText) != std::string::npos)
+            rows.push_back(s);
+    }
+    return rows;
+}
+
+/// Lines of a body without a byte-order mark, one byte at a time.
+std::vector<std::string> referenceLines(std::string_view body) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string referenceRounded(double value) {
+    double rounded = std::round(value);
+    if (rounded == 0.0)
+        rounded = 0.0;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+    return buffer;
+}
+
+// --- Generators ---------------------------------------------------------------------------------
+
+using Random = std::mt19937_64;
+
+std::size_t below(Random& random, std::size_t n) {
+    return static_cast<std::size_t>(random() % n);
+}
+
+/// The text with each letter in upper or lower case at random.
+std::string mixedCase(Random& random, std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && below(random, 4) == 0)
+            c = static_cast<char>(c ^ 0x20);
+    }
+    return out;
+}
+
+/// A row line made of the pieces a page has, and of pieces that look like them.
+std::string rowText(Random& random) {
+    static constexpr std::string_view Noise[] = {
+        "&",      "&nbsp;",     "&nbsp", ";",      "<",   "</td>", "<td align=", "left>",
+        "right>", "2022-05-10", "12:22", "JO59JW", "-21", "+37",   " ",          "\xC3\xA6",
+    };
+    std::string line;
+    if (below(random, 8) != 0)
+        line += below(random, 2) == 0 ? EvenRowMarker : OddRowMarker;
+    const std::size_t pieces = below(random, 40);
+    for (std::size_t p = 0; p < pieces; ++p) {
+        switch (below(random, 10)) {
+        case 0:
+        case 1:
+        case 2: {
+            const std::string_view separator
+                = below(random, 2) == 0 ? LeftCellSeparator : RightCellSeparator;
+            std::string text = mixedCase(random, separator);
+            if (below(random, 6) == 0)
+                text.resize(below(random, text.size())); // cut short
+            if (below(random, 10) == 0)
+                text += mixedCase(random, separator); // doubled
+            line += text;
+            break;
+        }
+        case 3:
+            line += below(random, 2) == 0 ? EvenRowMarker : OddRowMarker;
+            break;
+        case 4:
+            line += "&nbsp;</td></tr>";
+            break;
+        default:
+            line += Noise[below(random, std::size(Noise))];
+            break;
+        }
+    }
+    return line;
+}
+
+double interestingDouble(Random& random) {
+    constexpr double Int64Edge = 9223372036854775808.0;
+    switch (below(random, 8)) {
+    case 0:
+        return static_cast<double>(static_cast<std::int64_t>(random() >> below(random, 64)))
+            + 0.5 * (below(random, 2) == 0 ? 1 : -1);
+    case 1: {
+        const double edges[] = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                Int64Edge,
+                                -Int64Edge,
+                                std::nextafter(Int64Edge, 0.0),
+                                std::nextafter(-Int64Edge, 0.0),
+                                std::nextafter(Int64Edge, 1e300),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min()};
+        return edges[below(random, std::size(edges))];
+    }
+    case 2:
+    case 3: {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    default:
+        return std::uniform_real_distribution<double>(-20000.0, 20000.0)(random);
+    }
+}
+
+// --- The checks ---------------------------------------------------------------------------------
+
+int differences = 0;
+
+void report(const char* what, const std::string& input, const std::string& fast,
+            const std::string& reference) {
+    if (++differences <= 10)
+        std::fprintf(
+            stderr,
+            "difference in %s\n  input:     \"%s\"\n  fast:      \"%s\"\n  reference: \"%s\"\n",
+            what, input.c_str(), fast.c_str(), reference.c_str());
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows)
+        text += row + "|";
+    return text;
+}
+
+void checkRowTexts(Random& random, std::size_t count) {
+    SpotRowExtractor extractor("2022-05-10");
+    std::string_view rows[2];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string line = rowText(random);
+        const int n = extractor.rowsOf(line, rows);
+        std::vector<std::string> fast(rows, rows + n);
+        const std::vector<std::string> reference = referenceRowsOf(line, "2022-05-10");
+        if (fast != reference)
+            report("the spot rows of a line", line, joined(fast), joined(reference));
+        const std::size_t markerLength = below(random, 48);
+        const std::string transformed = TransformRowLine(line, markerLength);
+        const std::string expected = referenceTransform(line, markerLength);
+        if (transformed != expected)
+            report("TransformRowLine", line, transformed, expected);
+    }
+}
+
+void checkPages(Random& random, std::size_t count) {
+    static constexpr std::string_view Ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    for (std::size_t page = 0; page < count; ++page) {
+        std::string body;
+        const std::size_t lines = below(random, 60);
+        for (std::size_t l = 0; l < lines; ++l) {
+            body += below(random, 3) == 0 ? std::string() : rowText(random);
+            if (l + 1 < lines || below(random, 2) == 0)
+                body += Ends[below(random, std::size(Ends))];
+        }
+        if (body.starts_with("\xEF\xBB\xBF") || body.starts_with("\xFF\xFE")
+            || body.starts_with("\xFE\xFF"))
+            continue; // the byte-order marks have tests of their own
+        PageLineSplitter splitter;
+        std::vector<std::string> fast;
+        std::string_view line;
+        std::size_t at = 0;
+        while (at < body.size()) {
+            const std::size_t length = std::min(body.size() - at, below(random, 700));
+            splitter.feed(std::string_view(body).substr(at, length));
+            at += length;
+            while (splitter.next(line))
+                fast.emplace_back(line);
+        }
+        splitter.finish();
+        while (splitter.next(line))
+            fast.emplace_back(line);
+        const std::vector<std::string> reference = referenceLines(body);
+        if (fast != reference)
+            report("the lines of a page fed in pieces", body, joined(fast), joined(reference));
+        if (SplitPageLines(body) != reference)
+            report("SplitPageLines", body, joined(SplitPageLines(body)), joined(reference));
+    }
+}
+
+void checkDoubles(Random& random, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = interestingDouble(random);
+        const std::string reference = referenceRounded(value);
+        std::string appended = "x";
+        AppendRoundedText(appended, value);
+        if (RoundedToText(value) != reference || appended != "x" + reference) {
+            char input[64];
+            std::snprintf(input, sizeof input, "%a", value);
+            report("the rounding into text", input, RoundedToText(value) + " / " + appended,
+                   reference);
+        }
+    }
+}
+
+void checkGreatCircle(Random& random, std::size_t count) {
+    std::uniform_real_distribution<double> latitude(-95.0, 95.0);
+    std::uniform_real_distribution<double> longitude(-185.0, 185.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double lat1 = latitude(random);
+        const double lon1 = longitude(random);
+        const double lat2 = below(random, 50) == 0 ? lat1 : latitude(random);
+        const double lon2 = below(random, 50) == 0 ? lon1 : longitude(random);
+        const DistanceAndBearing both
+            = GreatCircleDistanceAndBearing(PrepareGreatCircleStart(lat1, lon1), lat2, lon2);
+        const double km = GreatCircleDistance(lat1, lon1, lat2, lon2, true);
+        const double bearing = InitialBearing(lat1, lon1, lat2, lon2);
+        if (std::memcmp(&both.distanceKm, &km, sizeof km) != 0
+            || std::memcmp(&both.bearing, &bearing, sizeof bearing) != 0) {
+            char input[160];
+            std::snprintf(input, sizeof input, "%a %a %a %a", lat1, lon1, lat2, lon2);
+            char fast[80];
+            std::snprintf(fast, sizeof fast, "%a %a", both.distanceKm, both.bearing);
+            char reference[80];
+            std::snprintf(reference, sizeof reference, "%a %a", km, bearing);
+            report("the shared trigonometry", input, fast, reference);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t rowTexts = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 8000000;
+    const std::size_t doubles = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7200000;
+    const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 20221005;
+    Random random(seed);
+    checkRowTexts(random, rowTexts);
+    checkPages(random, rowTexts / 400);
+    checkDoubles(random, doubles);
+    checkGreatCircle(random, doubles / 4);
+    std::printf("differential check, seed %llu: %zu row texts, %zu pages, %zu doubles, %zu point "
+                "pairs: %d difference(s)\n",
+                static_cast<unsigned long long>(seed), rowTexts, rowTexts / 400, doubles,
+                doubles / 4, differences);
+    return differences == 0 ? 0 : 1;
+}
