@@ -43,12 +43,6 @@
 
 namespace {
 
-// Marker geometry (pixels): the ring's box reaches this far from the point, the label's
-// top-left corner lies this far right of and above it.
-constexpr int MarkerRingRadiusPx = 4;
-constexpr int MarkerPenWidthPx = 4;
-constexpr int MarkerLabelOffsetXPx = 8;
-constexpr int MarkerLabelOffsetYPx = 18;
 // A marker whose point lies this far outside the map has nothing visible to draw (its ring
 // and label reach far less); skipping it keeps the painter away from extreme coordinates.
 constexpr std::int64_t MarkerDrawLimitPx = 100000;
@@ -565,20 +559,7 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
     if (std::llabs(p.x) > MarkerDrawLimitPx || std::llabs(p.y) > MarkerDrawLimitPx)
         return;
 
-    QPainter painter(&MapBitmap);
-    painter.setPen(QPen(QColor(255, 0, 0), MarkerPenWidthPx, Qt::SolidLine));
-    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
-    painter.drawEllipse(QRect(p.x - MarkerRingRadiusPx, p.y - MarkerRingRadiusPx,
-                              2 * MarkerRingRadiusPx, 2 * MarkerRingRadiusPx));
-
-    const QString label = QString::number(number);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QRect labelBox(p.x + MarkerLabelOffsetXPx, p.y - MarkerLabelOffsetYPx,
-                         metrics.horizontalAdvance(label), metrics.height());
-    painter.fillRect(labelBox, Qt::white);
-    painter.setPen(Qt::black);
-    // Drawn at its baseline: the same pixels as a top-left aligned box, without the layout.
-    painter.drawText(QPoint(labelBox.left(), labelBox.top() + metrics.ascent()), label);
+    markerStamps.draw(MapBitmap, p.x, p.y, number);
 }
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {

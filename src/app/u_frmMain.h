@@ -7,6 +7,8 @@
 
 #include "ui_u_frmMain.h"
 
+#include "MapMarkerStamps.h"
+
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/HttpGetPage.h"
@@ -168,6 +170,7 @@ private:
     double radiusKm = MapRadiusKm;
 
     QImage MapBitmap;
+    MapMarkerStamps markerStamps; // draws the markers into MapBitmap
     QRect MapRect;
     MapCentre Centre;
     // What the map area shows: MapBitmap as the last complete redraw left it.
