@@ -67,7 +67,7 @@ void DrawMapMarkerDirect(QImage& map, int x, int y, std::int32_t number) {
 void MapMarkerStamps::prepare(const QImage& map) {
     const QFont current;
     if (prepared && map.dotsPerMeterX() == dotsPerMeterX && map.dotsPerMeterY() == dotsPerMeterY
-        && current == font && current.key() == font.key())
+        && current == font)
         return;
     prepared = true;
     dotsPerMeterX = map.dotsPerMeterX();
