@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr const char* NoHostNameMessage = "Invalid address: no host name";
+constexpr const char* OutOfMemoryMessage = "Out of memory";
+
 constexpr long ConnectTimeoutMs = 3000;
 // Large reads keep a 50 MB page from costing thousands of small appends.
 constexpr std::size_t ReadBlockBytes = 256 * 1024;
@@ -88,7 +91,7 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
     // refused instead.
     const std::size_t authority = schemeEnd + 3;
     if (authority >= address.size() || address.find_first_of("/?#\\", authority) == authority) {
-        errorText = "Invalid address: no host name";
+        errorText = NoHostNameMessage;
         return std::nullopt;
     }
     // The path is sent as written: no dot segments removed, nothing encoded.
@@ -100,7 +103,7 @@ std::optional<Target> parseAddress(const std::string& address, CURLU* url, std::
     Target target;
     target.host = urlPart(url, CURLUPART_HOST).value_or("");
     if (target.host.empty()) {
-        errorText = "Invalid address: no host name";
+        errorText = NoHostNameMessage;
         return std::nullopt;
     }
     if (urlPart(url, CURLUPART_USER) || urlPart(url, CURLUPART_PASSWORD)) {
@@ -224,7 +227,7 @@ std::optional<std::string> HttpRequestHead(const std::string& address, std::stri
     errorText.clear();
     const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
-        errorText = "Out of memory";
+        errorText = OutOfMemoryMessage;
         return std::nullopt;
     }
     const std::optional<Target> target = parseAddress(address, url.get(), errorText);
@@ -242,7 +245,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
 
     const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
-        errorText = "Out of memory";
+        errorText = OutOfMemoryMessage;
         return false;
     }
     const std::optional<Target> target = parseAddress(address, url.get(), errorText);

@@ -236,7 +236,7 @@ HttpResponseParser::State HttpResponseParser::finish() {
             if (!handleStatusLine(line))
                 return currentState;
         }
-        return fail("Response head cut short");
+        [[fallthrough]];
     case Step::HeaderLine:
         return fail("Response head cut short");
     case Step::FixedBody:
