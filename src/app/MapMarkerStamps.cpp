@@ -20,6 +20,9 @@ constexpr int MarkerLabelOffsetYPx = 18;
 constexpr int RingStampMarginPx = 16;
 // The room around a label's box and the ink of its text in which its stamp is looked for.
 constexpr int LabelStampMarginPx = 8;
+// Labels are kept for the numbers up to this one (some 2 KiB each); those of a longer list are
+// drawn directly, so the kept labels stay within a few MiB however long the list.
+constexpr std::int32_t LargestStampedNumber = 2000;
 
 // The two backgrounds a stamp is drawn on: neither is a colour of a marker.
 const QRgb FirstBackground = qRgb(0, 0, 0);
@@ -157,7 +160,7 @@ bool MapMarkerStamps::copiesMarker(const QImage& map, std::int32_t number) {
     if (map.format() != QImage::Format_RGB32)
         return false;
     prepare(map);
-    return !ringDirect && !label(number).direct;
+    return !ringDirect && number >= 1 && number <= LargestStampedNumber && !label(number).direct;
 }
 
 void MapMarkerStamps::draw(QImage& map, int x, int y, std::int32_t number) {
@@ -178,6 +181,11 @@ void MapMarkerStamps::draw(QImage& map, int x, int y, std::int32_t number) {
             if (px >= 0 && py >= 0 && px < width && py < height)
                 reinterpret_cast<QRgb*>(map.scanLine(static_cast<int>(py)))[px] = pixel.colour;
         }
+    }
+    if (number < 1 || number > LargestStampedNumber) {
+        QPainter painter(&map);
+        drawLabel(painter, x, y, number);
+        return;
     }
     const Label& stamp = label(number);
     if (stamp.direct) {

@@ -16,7 +16,8 @@ void DrawMapMarkerDirect(QImage& map, int x, int y, std::int32_t number);
 /// drawn once into a small picture, each label once per number. A stamp is made by drawing
 /// the marker directly onto two backgrounds of different colours; pixels that differ between
 /// them and from both backgrounds (a blend) or a label that reaches outside its white box
-/// mean the copy could differ from the direct drawing, and that part is drawn directly.
+/// mean the copy could differ from the direct drawing, and that part is drawn directly, as are
+/// the labels of numbers above 2000, which are not kept.
 class MapMarkerStamps {
 public:
     /// Draws the marker into map; a map whose format is not RGB32 is drawn on directly.

@@ -135,8 +135,10 @@ TEST_P(MapMarkerStampsTest, OverlappingMarkersInTheirOrderOnAndOffTheMap) {
                 DrawMapMarkerDirect(direct, x, y, number);
                 stamps.draw(stamped, x, y, number);
             }
-    for (const QPoint far : {QPoint(-100000, 5), QPoint(100000, 100000), QPoint(5, -99999)}) {
-        ++number;
+    // Far off the map, and numbers whose labels are drawn directly.
+    for (const QPoint far : {QPoint(-100000, 5), QPoint(100000, 100000), QPoint(5, -99999),
+                             QPoint(3, 4), QPoint(690, 700)}) {
+        number += 1000;
         DrawMapMarkerDirect(direct, far.x(), far.y(), number);
         stamps.draw(stamped, far.x(), far.y(), number);
     }
