@@ -20,8 +20,10 @@
 namespace {
 
 constexpr std::string_view ProgramName = "vindrosk-cli: ";
-/// The bytes of a page file read at a time.
-constexpr std::size_t ReadPieceBytes = 256 * 1024;
+/// The bytes of a page file read at a time. A small block is taken from the heap and reused;
+/// a large one (256 KiB) is mapped afresh and faulted in page by page, which cost a 500-row
+/// page a fifth of its run.
+constexpr std::size_t ReadPieceBytes = 32 * 1024;
 
 /// The message for a page file that cannot be read, with the system's reason.
 std::string unreadablePageFile(const std::string& path) {
