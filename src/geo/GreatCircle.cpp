@@ -15,44 +15,32 @@ bool inRange(double value, double bound) {
     return value >= -bound && value <= bound;
 }
 
-} // namespace
+/// The terms both formulas are written in: a, c the start's and the end's latitude, b, d their
+/// longitudes (radians).
+struct Terms {
+    double b, d;
+    double cosA, sinA, cosC, sinC, cosBMinusD;
+};
 
-double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2, bool kilometres) {
-    if (!inRange(lat1, 90.0) || !inRange(lon1, 180.0) || !inRange(lat2, 90.0)
-        || !inRange(lon2, 180.0))
-        return -1.0;
-
-    const double a = DegreesToRadians(lat1);
-    const double b = DegreesToRadians(lon1);
-    const double c = DegreesToRadians(lat2);
-    const double d = DegreesToRadians(lon2);
-
-    double s = std::cos(b - d) * (std::cos(c) * std::cos(a)) + std::sin(c) * std::sin(a);
-    // Rounding can push s a step beyond ±1 for identical or antipodal points.
-    s = std::clamp(s, -1.0, 1.0);
-
-    double sigma;
-    if (s == 1.0)
-        sigma = 0.0;
-    else if (s == -1.0)
-        sigma = Pi;
-    else
-        sigma = std::atan2(std::sqrt((1.0 - s) * (1.0 + s)), s);
-
-    const double distanceKm = EarthRadiusKm * sigma;
-    return kilometres ? distanceKm : distanceKm * MilesPerKm;
+Terms termsOf(double cosA, double sinA, double b, double c, double d) {
+    return {b, d, cosA, sinA, std::cos(c), std::sin(c), std::cos(b - d)};
 }
 
-double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
-    if (lat1 == lat2 && lon1 == lon2)
-        return -1.0;
+/// The angular distance σ (radians), the distance's formula.
+double angularDistance(const Terms& t) {
+    double s = t.cosBMinusD * (t.cosC * t.cosA) + t.sinC * t.sinA;
+    // Rounding can push s a step beyond ±1 for identical or antipodal points.
+    s = std::clamp(s, -1.0, 1.0);
+    if (s == 1.0)
+        return 0.0;
+    if (s == -1.0)
+        return Pi;
+    return std::atan2(std::sqrt((1.0 - s) * (1.0 + s)), s);
+}
 
-    const double a = DegreesToRadians(lat1);
-    const double b = DegreesToRadians(lon1);
-    const double c = DegreesToRadians(lat2);
-    const double d = DegreesToRadians(lon2);
-
-    double s = std::cos(c) * (std::cos(a) * std::cos(b - d)) + std::sin(c) * std::sin(a);
+/// The initial bearing θ (radians, 0 up to 2π), the bearing's formula.
+double bearingAngle(const Terms& t) {
+    double s = t.cosC * (t.cosA * t.cosBMinusD) + t.sinC * t.sinA;
     s = std::clamp(s, -1.0, 1.0);
 
     // Angular distance δ = arccos s, by the arctangent.
@@ -65,28 +53,49 @@ double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
             delta = Pi - delta;
     }
 
-    const double y = std::cos(a) * (std::cos(c) * std::sin(d - b));
-    const double x = std::sin(c) - std::cos(delta) * std::sin(a);
+    const double y = t.cosA * (t.cosC * std::sin(t.d - t.b));
+    const double x = t.sinC - std::cos(delta) * t.sinA;
 
-    double theta;
     if (x == 0.0) {
         // Prevent division by zero: due east or west in the sense of the great circle.
         if (y > 0.0)
-            theta = HalfPi;
-        else if (y < 0.0)
-            theta = 3.0 * HalfPi;
-        else
-            theta = 0.0;
-    } else {
-        theta = std::atan(std::fabs(y / x));
-        if (x < 0.0)
-            theta = Pi - theta;
+            return HalfPi;
         if (y < 0.0)
-            theta = -theta;
-        if (theta < 0.0)
-            theta = theta + TwoPi;
+            return 3.0 * HalfPi;
+        return 0.0;
     }
-    return RadiansToDegrees(theta);
+    double theta = std::atan(std::fabs(y / x));
+    if (x < 0.0)
+        theta = Pi - theta;
+    if (y < 0.0)
+        theta = -theta;
+    if (theta < 0.0)
+        theta = theta + TwoPi;
+    return theta;
+}
+
+} // namespace
+
+double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2, bool kilometres) {
+    if (!inRange(lat1, 90.0) || !inRange(lon1, 180.0) || !inRange(lat2, 90.0)
+        || !inRange(lon2, 180.0))
+        return -1.0;
+
+    const double a = DegreesToRadians(lat1);
+    const Terms terms = termsOf(std::cos(a), std::sin(a), DegreesToRadians(lon1),
+                                DegreesToRadians(lat2), DegreesToRadians(lon2));
+    const double distanceKm = EarthRadiusKm * angularDistance(terms);
+    return kilometres ? distanceKm : distanceKm * MilesPerKm;
+}
+
+double InitialBearing(double lat1, double lon1, double lat2, double lon2) {
+    if (lat1 == lat2 && lon1 == lon2)
+        return -1.0;
+
+    const double a = DegreesToRadians(lat1);
+    const Terms terms = termsOf(std::cos(a), std::sin(a), DegreesToRadians(lon1),
+                                DegreesToRadians(lat2), DegreesToRadians(lon2));
+    return RadiansToDegrees(bearingAngle(terms));
 }
 
 GreatCircleStart PrepareGreatCircleStart(double lat, double lon) {
@@ -100,9 +109,7 @@ GreatCircleStart PrepareGreatCircleStart(double lat, double lon) {
     return start;
 }
 
-// The two computations of GreatCircleDistance and InitialBearing, step for step, in the same
-// order of operations; only the evaluations of cos(a), sin(a), cos(c), sin(c) and cos(b - d)
-// are shared.
+// The two computations of GreatCircleDistance and InitialBearing on terms evaluated once.
 DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start, double lat2,
                                                  double lon2) {
     const bool inRanges = inRange(start.lat, 90.0) && inRange(start.lon, 180.0)
@@ -112,59 +119,11 @@ DistanceAndBearing GreatCircleDistanceAndBearing(const GreatCircleStart& start, 
     if (!inRanges && identical)
         return result;
 
-    const double b = start.lonRad;
-    const double c = DegreesToRadians(lat2);
-    const double d = DegreesToRadians(lon2);
-    const double cosA = start.cosLat;
-    const double sinA = start.sinLat;
-    const double cosC = std::cos(c);
-    const double sinC = std::sin(c);
-    const double cosBMinusD = std::cos(b - d);
-
-    if (inRanges) {
-        double s = cosBMinusD * (cosC * cosA) + sinC * sinA;
-        s = std::clamp(s, -1.0, 1.0);
-        double sigma;
-        if (s == 1.0)
-            sigma = 0.0;
-        else if (s == -1.0)
-            sigma = Pi;
-        else
-            sigma = std::atan2(std::sqrt((1.0 - s) * (1.0 + s)), s);
-        result.distanceKm = EarthRadiusKm * sigma;
-    }
-
-    if (!identical) {
-        double s = cosC * (cosA * cosBMinusD) + sinC * sinA;
-        s = std::clamp(s, -1.0, 1.0);
-        double delta;
-        if (s == 0.0) {
-            delta = HalfPi;
-        } else {
-            delta = std::atan(std::fabs(std::sqrt(1.0 - s * s) / s));
-            if (s < 0.0)
-                delta = Pi - delta;
-        }
-        const double y = cosA * (cosC * std::sin(d - b));
-        const double x = sinC - std::cos(delta) * sinA;
-        double theta;
-        if (x == 0.0) {
-            if (y > 0.0)
-                theta = HalfPi;
-            else if (y < 0.0)
-                theta = 3.0 * HalfPi;
-            else
-                theta = 0.0;
-        } else {
-            theta = std::atan(std::fabs(y / x));
-            if (x < 0.0)
-                theta = Pi - theta;
-            if (y < 0.0)
-                theta = -theta;
-            if (theta < 0.0)
-                theta = theta + TwoPi;
-        }
-        result.bearing = RadiansToDegrees(theta);
-    }
+    const Terms terms = termsOf(start.cosLat, start.sinLat, start.lonRad, DegreesToRadians(lat2),
+                                DegreesToRadians(lon2));
+    if (inRanges)
+        result.distanceKm = EarthRadiusKm * angularDistance(terms);
+    if (!identical)
+        result.bearing = RadiansToDegrees(bearingAngle(terms));
     return result;
 }
