@@ -11,6 +11,7 @@
 #include "geo/GreatCircle.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "support/ReferenceRowRules.h"
 #include "text/AsciiText.h"
 #include "text/NumberText.h"
 
@@ -28,45 +29,6 @@
 namespace {
 
 // --- Reference versions: the rules written out plainly, one byte at a time ---------------------
-
-std::string referenceRemove(std::string_view text, std::string_view pattern) {
-    std::string kept;
-    std::size_t i = 0;
-    while (i + pattern.size() <= text.size()) {
-        if (EqualIgnoringAsciiCase(text.substr(i, pattern.size()), pattern)) {
-            i += pattern.size();
-        } else {
-            kept += text[i];
-            ++i;
-        }
-    }
-    kept.append(text.substr(i));
-    return kept;
-}
-
-std::string referenceTransform(std::string_view line, std::size_t markerLength) {
-    line.remove_prefix(std::min(markerLength, line.size()));
-    std::string row = referenceRemove(referenceRemove(line, LeftCellSeparator), RightCellSeparator);
-    if (row.size() >= RowEndLength)
-        row.resize(row.size() - RowEndLength);
-    return row;
-}
-
-std::vector<std::string> referenceRowsOf(const std::string& line, std::string_view dateText) {
-    std::vector<std::string> rows;
-    std::string s = line;
-    if (s.find(EvenRowMarker) != std::string::npos) {
-        s = referenceTransform(s, EvenRowMarker.size());
-        if (s.find(dateText) != std::string::npos)
-            rows.push_back(s);
-    }
-    if (s.find(OddRowMarker) != std::string::npos) {
-        s = referenceTransform(s, OddRowMarker.size());
-        if (s.find(dateText) != std::string::npos)
-            rows.push_back(s);
-    }
-    return rows;
-}
 
 /// Lines of a body without a byte-order mark, one byte at a time.
 std::vector<std::string> referenceLines(std::string_view body) {
@@ -221,12 +183,12 @@ void checkRowTexts(Random& random, std::size_t count) {
         const std::string line = rowText(random);
         const int n = extractor.rowsOf(line, rows);
         std::vector<std::string> fast(rows, rows + n);
-        const std::vector<std::string> reference = referenceRowsOf(line, "2022-05-10");
+        const std::vector<std::string> reference = ReferenceRowsOf(line, "2022-05-10");
         if (fast != reference)
             report("the spot rows of a line", line, joined(fast), joined(reference));
         const std::size_t markerLength = below(random, 48);
         const std::string transformed = TransformRowLine(line, markerLength);
-        const std::string expected = referenceTransform(line, markerLength);
+        const std::string expected = ReferenceTransform(line, markerLength);
         if (transformed != expected)
             report("TransformRowLine", line, transformed, expected);
     }

@@ -8,57 +8,19 @@
 #include "FuzzCheck.h"
 
 #include "retrieval/SpotRowExtraction.h"
+#include "support/ReferenceRowRules.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string removeAll(const std::string& text, std::string_view separator) {
-    std::string kept;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool match = i + separator.size() <= text.size();
-        for (std::size_t j = 0; match && j < separator.size(); ++j)
-            match = lower(text[i + j]) == lower(separator[j]);
-        if (match) {
-            i += separator.size();
-        } else {
-            kept += text[i];
-            ++i;
-        }
-    }
-    return kept;
-}
-
-std::string referenceTransform(std::string_view line, std::size_t markerLength) {
-    std::string row(markerLength < line.size() ? line.substr(markerLength) : std::string_view{});
-    row = removeAll(row, LeftCellSeparator);
-    row = removeAll(row, RightCellSeparator);
-    if (row.size() >= RowEndLength)
-        row.erase(row.size() - RowEndLength);
-    return row;
-}
-
 std::vector<std::string> referenceRows(const std::vector<std::string>& lines,
                                        std::string_view dateText) {
     std::vector<std::string> rows;
     for (const std::string& line : lines) {
-        std::string s = line;
-        if (s.find(EvenRowMarker) != std::string::npos) {
-            s = referenceTransform(s, EvenRowMarker.size());
-            if (s.find(dateText) != std::string::npos)
-                rows.push_back(s);
-        }
-        if (s.find(OddRowMarker) != std::string::npos) {
-            s = referenceTransform(s, OddRowMarker.size());
-            if (s.find(dateText) != std::string::npos)
-                rows.push_back(s);
-        }
+        const std::vector<std::string> lineRows = ReferenceRowsOf(line, dateText);
+        rows.insert(rows.end(), lineRows.begin(), lineRows.end());
     }
     return rows;
 }
@@ -91,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         // The row rules' own lengths are exercised through ExtractSpotRows above.
         for (const std::size_t markerLength : {std::size_t{0}, extraMarkerLength}) {
             const std::string row = TransformRowLine(line, markerLength);
-            FuzzRequire(row == referenceTransform(line, markerLength),
+            FuzzRequire(row == ReferenceTransform(line, markerLength),
                         "a row line reduced as the row rules say");
         }
     }
