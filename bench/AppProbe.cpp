@@ -1,5 +1,6 @@
-// vindrosk_app_probe [--fetch URL]: starts the program as its main() does (HTTP library,
-// application object, main window, hidden calculator) and reports on standard error, as
+// vindrosk_app_probe [--fetch URL]: starts the program as its main() does (HTTP library, font
+// configuration read ahead, application object, map picture decoded ahead, main window at the
+// map radius of the settings, hidden calculator) and reports on standard error, as
 //
 //   vindrosk-first-paint NANOSECONDS
 //
@@ -13,6 +14,8 @@
 // (one line; hent-logg-ms runs from the click to the repainted window) and ends. Run it under
 // /usr/bin/time or vindrosk_bench_startup for the process's figures. The working directory must
 // hold the background picture.
+#include "FontConfigurationLoader.h"
+#include "MapRadiusSetting.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
@@ -106,14 +109,21 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
 
     const HttpLibrary http;
+    // Read while the application object connects to the display.
+    FontConfigurationLoader fontConfiguration;
     ProbeApplication application(qtArgc, argv);
 
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments().mid(0, 1));
     const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    const double mapRadiusKm = MapRadiusSetting::read(settings);
+    // Decoded while the main window is made.
+    TfrmMain::readMapPictureAhead(mapRadiusKm);
 
+    fontConfiguration.wait();
     TfrmMain frmMain;
     frmMain.setServerBaseAddress(fetchFrom ? *fetchFrom
                                            : options.serverBaseAddress(settings).toStdString());
+    frmMain.setMapRadiusKm(mapRadiusKm);
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

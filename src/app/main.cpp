@@ -1,5 +1,6 @@
 // Start-up: the command line, the application object with its error report, the main window
 // and the hidden calculator window.
+#include "FontConfigurationLoader.h"
 #include "MapRadiusSetting.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
     }
 
     const HttpLibrary http;
+    // Read while the application object connects to the display.
+    FontConfigurationLoader fontConfiguration;
     VindroskApplication application(argc, argv);
     // Parsed after Qt has taken its own options (-platform and the like) out.
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
@@ -50,7 +53,11 @@ int main(int argc, char* argv[]) {
         return printed(options);
 
     QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    const double mapRadiusKm = MapRadiusSetting::read(settings);
+    // Decoded while the main window is made.
+    TfrmMain::readMapPictureAhead(mapRadiusKm);
 
+    fontConfiguration.wait();
     TfrmMain frmMain;
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
     frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
@@ -59,7 +66,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
         StartOptions::storeSource(settings, source);
     });
-    frmMain.setMapRadiusKm(MapRadiusSetting::read(settings));
+    frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window

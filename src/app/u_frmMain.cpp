@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,17 @@ QImage readMapPicture(const QString& path) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// A picture read and decoded ahead of its first use, on a helper thread: the file's bytes,
+// which were the same before and after the decoding, and the picture. Both are empty when the
+// file could not be read or decoded, or changed meanwhile; the redraw then reads the file
+// itself and reports what is wrong with it.
+struct MapPictureReading {
+    QString path;
+    QByteArray bytes;
+    QImage picture;
+    QByteArray scratch; // the second reading of the file, room for the next comparison
+};
+
 // The last picture read, with its resolution set, and the bytes of its file: decoding the BMP
 // is the larger part of a redraw, and the file seldom changes from one redraw to the next.
 struct DecodedMapPicture {
@@ -131,6 +143,7 @@ struct DecodedMapPicture {
     QByteArray bytes;
     QImage picture;
     QByteArray scratch; // the file read for the comparison, its room kept from read to read
+    std::future<MapPictureReading> ahead; // a reading started by TfrmMain::readMapPictureAhead
 };
 
 DecodedMapPicture& lastMapPicture() {
@@ -152,11 +165,55 @@ bool readWholeFile(const QString& path, QByteArray& bytes) {
     return file.read(bytes.data(), size) == size && file.read(&more, 1) == 0;
 }
 
+// The picture in the file with the bytes it was decoded from, as MapPictureReading holds it.
+MapPictureReading readMapPictureWithBytes(const QString& path) {
+    MapPictureReading reading;
+    // Any failure leaves the reading empty: the redraw reads the file again and reports it.
+    try {
+        QByteArray before;
+        if (!QFileInfo(path).isFile() || !readWholeFile(path, before))
+            return reading;
+        QImage picture = readMapPicture(path);
+        QByteArray after;
+        if (!readWholeFile(path, after) || after != before)
+            return reading;
+        reading.path = path;
+        reading.bytes = std::move(before);
+        reading.picture = std::move(picture);
+        reading.scratch = std::move(after);
+    } catch (...) {
+        return MapPictureReading();
+    }
+    return reading;
+}
+
+// Takes over the reading started ahead, once it has ended, as the last picture read when it is
+// of the picture asked for; any other is dropped. Whether the file still holds its bytes is
+// checked at each use, as for every picture kept.
+void takeReadingAhead(DecodedMapPicture& last, const QString& path, int dotsPerMeterX,
+                      int dotsPerMeterY) {
+    if (!last.ahead.valid())
+        return;
+    MapPictureReading reading = last.ahead.get();
+    if (reading.picture.isNull() || reading.path != path)
+        return;
+    reading.picture.setDotsPerMeterX(dotsPerMeterX);
+    reading.picture.setDotsPerMeterY(dotsPerMeterY);
+    last.path = std::move(reading.path);
+    last.dotsPerMeterX = dotsPerMeterX;
+    last.dotsPerMeterY = dotsPerMeterY;
+    last.bytes = std::move(reading.bytes);
+    last.picture = std::move(reading.picture);
+    // Memory already in use: the comparison at the first redraw causes no page faults.
+    last.scratch = std::move(reading.scratch);
+}
+
 // readMapPicture with the given resolution set, the decoding skipped when the file holds the
 // same bytes as at the last read. A picture is kept only when its file held the same bytes
 // before and after it was decoded, so a file that changes while it is read is read again.
 QImage readMapPictureOnce(const QString& path, int dotsPerMeterX, int dotsPerMeterY) {
     DecodedMapPicture& last = lastMapPicture();
+    takeReadingAhead(last, path, dotsPerMeterX, dotsPerMeterY);
     if (!QFileInfo(path).isFile())
         return readMapPicture(path); // fails as it always did
     const bool read = readWholeFile(path, last.scratch);
@@ -266,7 +323,24 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    // A reading started ahead and not used ends while the toolkit it uses is still there.
+    DecodedMapPicture& last = lastMapPicture();
+    if (last.ahead.valid())
+        last.ahead.wait();
+}
+
+void TfrmMain::readMapPictureAhead(double radiusKm) {
+    DecodedMapPicture& last = lastMapPicture();
+    if (last.ahead.valid())
+        last.ahead.wait(); // one reading at a time
+    last.ahead
+        = std::async(std::launch::async, readMapPictureWithBytes, mapPicturePathFor(radiusKm));
+}
+
+QString TfrmMain::mapPicturePathFor(double radiusKm) {
+    return QStringLiteral("./") + QString::fromStdString(MapPictureFileName(radiusKm));
+}
 
 void TfrmMain::setCalculator(TfrmKalk* calculator) {
     frmKalk = calculator;
@@ -302,7 +376,7 @@ void TfrmMain::setMapRadiusKm(double radius) {
 }
 
 QString TfrmMain::mapPicturePath() const {
-    return QStringLiteral("./") + QString::fromStdString(MapPictureFileName(radiusKm));
+    return mapPicturePathFor(radiusKm);
 }
 
 QStringList TfrmMain::mapNotes() const {
@@ -525,14 +599,18 @@ void TfrmMain::Update() {
 }
 
 void TfrmMain::DrawMapBackground() {
-    MapBitmap = QImage(ui.PaintBox1->width(), ui.PaintBox1->height(), QImage::Format_RGB32);
     MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
-    MapBitmap.fill(Qt::white);
+    // The white map, made only where no picture replaces it.
+    const auto fillWhite = [this] {
+        MapBitmap = QImage(MapRect.size(), QImage::Format_RGB32);
+        MapBitmap.fill(Qt::white);
+    };
     // The labels' font size must not follow the resolution written in the picture's header.
     const int dotsPerMeterX = qRound(ui.PaintBox1->logicalDpiX() * InchesPerMeter);
     const int dotsPerMeterY = qRound(ui.PaintBox1->logicalDpiY() * InchesPerMeter);
     const QString path = mapPicturePath();
     if (radiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
+        fillWhite();
         QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
             + QStringLiteral(" finnes ikke");
         // The offer, once there is a locator to draw the map for.
@@ -541,7 +619,12 @@ void TfrmMain::DrawMapBackground() {
                 + QStringLiteral("»");
         redrawNotes.append(note);
     } else {
-        MapBitmap = readMapPictureOnce(path, dotsPerMeterX, dotsPerMeterY);
+        try {
+            MapBitmap = readMapPictureOnce(path, dotsPerMeterX, dotsPerMeterY);
+        } catch (...) {
+            fillWhite();
+            throw;
+        }
         if (MapBitmap.size() != MapRect.size())
             redrawNotes.append(QStringLiteral("Kartbildet er %1 × %2, ikke %3 × %4")
                                    .arg(MapBitmap.width())

@@ -61,6 +61,13 @@ public:
     [[nodiscard]] double mapRadiusKm() const { return radiusKm; }
     /// The background picture for the map radius, relative to the working directory.
     [[nodiscard]] QString mapPicturePath() const;
+    /// The background picture for a map radius (km), relative to the working directory.
+    [[nodiscard]] static QString mapPicturePathFor(double radiusKm);
+    /// Starts reading and decoding the background picture for a map radius (km) on a helper
+    /// thread, so that the first redraw finds it decoded; called at the start, before the
+    /// window is made. A redraw uses that picture only while the file holds the bytes it was
+    /// decoded from, and reads the file itself otherwise, as without this call.
+    static void readMapPictureAhead(double radiusKm);
 
     // Event handlers.
     void FormCreate();
@@ -94,9 +101,10 @@ public:
     /// copy to the map area.
     void Update();
 
-    /// Fills MapBitmap white, then replaces it by the background picture. At a radius other
-    /// than 3000 km a missing picture leaves MapBitmap white, with a note saying so.
-    /// @throws MapPictureError when the picture is missing (at 3000 km) or cannot be read.
+    /// Replaces MapBitmap by the background picture. At a radius other than 3000 km a missing
+    /// picture leaves MapBitmap white, with a note saying so.
+    /// @throws MapPictureError when the picture is missing (at 3000 km) or cannot be read;
+    ///   MapBitmap is white then.
     void DrawMapBackground();
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).

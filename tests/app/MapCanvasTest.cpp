@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImageWriter>
+#include <QThread>
 
 namespace {
 
@@ -406,6 +407,74 @@ TEST(MapPictureChangeFault, FileSpoiltAfterAGoodReadFails) {
     EXPECT_THROW(window.DrawMapBackground(), MapPictureError);
     ASSERT_TRUE(QFile::remove(TfrmMain::MapPicturePath));
     EXPECT_THROW(window.DrawMapBackground(), MapPictureError);
+}
+
+// The picture read ahead at the start (TfrmMain::readMapPictureAhead): the first redraw shows
+// what the file holds at that moment, however the file changed after the reading began.
+
+struct ReadAheadCase {
+    const char* name;
+    std::optional<QColor> pictureRead; // the picture when the reading starts; none: no file
+    double radiusReadKm; // the radius the reading is for
+    std::optional<QColor> pictureLater; // written after the reading began; none: unchanged
+    bool readingEndsFirst; // the file is rewritten only once the reading has surely ended
+    QColor shown;
+};
+
+class MapPictureReadAheadTest : public ::testing::TestWithParam<ReadAheadCase> {
+protected:
+    TemporaryWorkingDirectory workingDirectory;
+    BoxRecorder boxes;
+};
+
+TEST_P(MapPictureReadAheadTest, FirstRedrawShowsThePictureTheFileHolds) {
+    const ReadAheadCase& testCase = GetParam();
+    if (testCase.pictureRead)
+        WriteMapPicture(*testCase.pictureRead);
+    TfrmMain::readMapPictureAhead(testCase.radiusReadKm);
+    TfrmMain window;
+    if (testCase.readingEndsFirst)
+        QThread::msleep(300);
+    if (testCase.pictureLater)
+        WriteMapPicture(*testCase.pictureLater);
+    window.FormActivate();
+    EXPECT_EQ(CountPixels(window.mapBitmap(), testCase.shown.rgb()), 705 * 705);
+    window.Update();
+    EXPECT_EQ(CountPixels(window.mapBitmap(), testCase.shown.rgb()), 705 * 705);
+    EXPECT_TRUE(boxes.errorReports.empty());
+}
+
+const QColor LaterColour(90, 160, 60);
+
+const ReadAheadCase ReadAheadCases[] = {
+    {"Unchanged", PictureColour, 3000, std::nullopt, false, PictureColour},
+    {"ChangedWhileRead", PictureColour, 3000, LaterColour, false, LaterColour},
+    {"ChangedAfterTheReadingEnded", PictureColour, 3000, LaterColour, true, LaterColour},
+    {"WrittenAfterAReadingOfNone", std::nullopt, 3000, PictureColour, true, PictureColour},
+    {"ReadForAnotherRadius", PictureColour, 1000, std::nullopt, true, PictureColour},
+};
+
+INSTANTIATE_TEST_SUITE_P(Start, MapPictureReadAheadTest, ::testing::ValuesIn(ReadAheadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(MapPictureFaultTest, SameMessageAfterAReadingAhead) {
+    if (GetParam().content) {
+        QFile file(TfrmMain::MapPicturePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*GetParam().content);
+    }
+    TfrmMain::readMapPictureAhead(MapRadiusKm);
+    TfrmMain window;
+    try {
+        window.FormActivate();
+        FAIL() << "no error";
+    } catch (const MapPictureError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.substr(0, GetParam().message.size()), GetParam().message);
+    }
+    // The map stays white, as after a failure without the reading ahead.
+    ASSERT_EQ(window.mapBitmap().size(), QSize(705, 705));
+    EXPECT_EQ(CountPixels(window.mapBitmap(), White), 705 * 705);
 }
 
 } // namespace
