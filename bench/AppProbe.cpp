@@ -5,8 +5,9 @@
 //   vindrosk-first-paint NANOSECONDS
 //
 // the CLOCK_MONOTONIC time at which the first painting of the main window has been flushed
-// to the screen, then ends. With --fetch it then runs "Hent logg" against the server base
-// address URL, lets the filled list and the redrawn map be painted, writes
+// to the screen (VindroskApplication::reportFirstPaint, which the program itself uses when
+// VINDROSK_STARTUP_PROBE is set), then ends. With --fetch it then runs "Hent logg" against the
+// server base address URL, lets the filled list and the redrawn map be painted, writes
 //
 //   vindrosk-fetched NANOSECONDS lines=N hent-logg-ms=MS peak-rss-kib=KIB rss-anon-kib=KIB
 //   rss-file-kib=KIB
@@ -29,13 +30,11 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include <QPushButton>
 #include <QSettings>
-#include <QTimer>
 
 namespace {
 
@@ -61,38 +60,6 @@ long statusKib(const std::string& wanted) {
     return -1;
 }
 
-/// The application object, which notes when the first painting that reached the main
-/// window has completed: the outermost event that carried it (the window system's expose or
-/// the update request) returns only after every child is painted and the result flushed.
-class ProbeApplication : public VindroskApplication {
-public:
-    using VindroskApplication::VindroskApplication;
-
-    QWidget* mainWindow = nullptr;
-    std::function<void()> onFirstPaint;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        ++depth;
-        if (receiver == mainWindow && event->type() == QEvent::Paint)
-            mainWindowPainted = true;
-        const bool handled = VindroskApplication::notify(receiver, event);
-        --depth;
-        if (depth == 0 && mainWindowPainted && !reported) {
-            reported = true;
-            std::fprintf(stderr, "vindrosk-first-paint %lld\n", monotonicNs());
-            std::fflush(stderr);
-            if (onFirstPaint)
-                QTimer::singleShot(0, this, onFirstPaint);
-        }
-        return handled;
-    }
-
-private:
-    int depth = 0;
-    bool mainWindowPainted = false;
-    bool reported = false;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -111,7 +78,7 @@ int main(int argc, char* argv[]) {
     const HttpLibrary http;
     // Read while the application object connects to the display.
     FontConfigurationLoader fontConfiguration;
-    ProbeApplication application(qtArgc, argv);
+    VindroskApplication application(qtArgc, argv);
 
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments().mid(0, 1));
     const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
@@ -127,8 +94,7 @@ int main(int argc, char* argv[]) {
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 
-    application.mainWindow = &frmMain;
-    application.onFirstPaint = [&] {
+    application.reportFirstPaint(&frmMain, [&] {
         if (!fetchFrom) {
             QCoreApplication::quit();
             return;
@@ -153,7 +119,7 @@ int main(int argc, char* argv[]) {
                      statusKib("VmHWM:"), statusKib("RssAnon:"), statusKib("RssFile:"));
         std::fflush(stderr);
         QCoreApplication::quit();
-    };
+    });
 
     frmMain.show();
     return QApplication::exec();

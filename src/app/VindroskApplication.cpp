@@ -2,11 +2,53 @@
 
 #include "UserMessages.h"
 
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
 #include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
 
 VindroskApplication::VindroskApplication(int& argc, char** argv) : QApplication(argc, argv) { }
 
 bool VindroskApplication::notify(QObject* receiver, QEvent* event) {
+    if (!firstPaintWindow)
+        return notifyReporting(receiver, event);
+    if (receiver == firstPaintWindow && event->type() == QEvent::Paint)
+        firstPaintSeen = true;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& counter) : depth(++counter) { }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    bool handled = false;
+    {
+        const Depth depth(notifyDepth);
+        handled = notifyReporting(receiver, event);
+    }
+    if (notifyDepth == 0 && firstPaintSeen && firstPaintWindow) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "vindrosk-first-paint %lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stderr);
+        firstPaintWindow = nullptr;
+        if (afterFirstPaint)
+            QTimer::singleShot(0, this, std::exchange(afterFirstPaint, {}));
+    }
+    return handled;
+}
+
+void VindroskApplication::reportFirstPaint(const QWidget* window, std::function<void()> then) {
+    firstPaintWindow = window;
+    afterFirstPaint = std::move(then);
+    firstPaintSeen = false;
+}
+
+bool VindroskApplication::notifyReporting(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

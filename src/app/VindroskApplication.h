@@ -4,9 +4,12 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string_view>
 
 #include <QApplication>
+
+class QWidget;
 
 class VindroskApplication : public QApplication {
     Q_OBJECT
@@ -30,4 +33,21 @@ public:
     /// Hands an error to the report from a clean stack, once control is back in the event
     /// loop. For errors raised where no modal box may open (inside a paint or an activation).
     static void reportLater(std::exception_ptr error);
+
+    /// The environment variable that asks the program to time its start.
+    static constexpr const char* StartupProbeVariable = "VINDROSK_STARTUP_PROBE";
+    /// Writes "vindrosk-first-paint NANOSECONDS" on standard error, the CLOCK_MONOTONIC time at
+    /// which the first painting that reached the window has been flushed to the screen: the
+    /// outermost event that carried it (the window system's expose or the update request)
+    /// returns only after every child is painted and the result flushed. Then runs then, once
+    /// control is back in the event loop. For the start-up measurements of the benchmarks.
+    void reportFirstPaint(const QWidget* window, std::function<void()> then);
+
+private:
+    bool notifyReporting(QObject* receiver, QEvent* event);
+
+    const QWidget* firstPaintWindow = nullptr; // watched until its first paint is reported
+    std::function<void()> afterFirstPaint;
+    int notifyDepth = 0;
+    bool firstPaintSeen = false;
 };

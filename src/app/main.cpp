@@ -1,5 +1,7 @@
 // Start-up: the command line, the application object with its error report, the main window
-// and the hidden calculator window.
+// and the hidden calculator window. With VINDROSK_STARTUP_PROBE set in the environment the
+// program writes the time of its first paint on standard error and ends (see
+// VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
 #include "MapRadiusSetting.h"
 #include "StartOptions.h"
@@ -71,6 +73,10 @@ int main(int argc, char* argv[]) {
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
+
+    // The start-up measurement of the benchmarks: the time of the first paint, then the end.
+    if (qEnvironmentVariableIsSet(VindroskApplication::StartupProbeVariable))
+        application.reportFirstPaint(&frmMain, [] { QCoreApplication::quit(); });
 
     frmMain.show();
     return QApplication::exec();
