@@ -77,4 +77,34 @@ TEST_F(ErrorReportTest, ReportedLaterArrivesFromTheEventLoop) {
     EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("later."));
 }
 
+// The first-paint report of the start-up measurement (VINDROSK_STARTUP_PROBE).
+TEST(FirstPaintReportTest, OneLineAfterTheWindowIsPaintedThenTheFollowUp) {
+    auto* application = qobject_cast<VindroskApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QWidget window;
+    window.resize(200, 100);
+    int followUps = 0;
+    testing::internal::CaptureStderr();
+    application->reportFirstPaint(&window, [&followUps] { ++followUps; });
+    RunPendingEvents();
+    EXPECT_EQ(followUps, 0); // nothing painted yet
+    window.show();
+    RunPendingEvents();
+    window.repaint();
+    RunPendingEvents();
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(followUps, 1);
+    // The one line among whatever else the toolkit may have written.
+    const std::string key = "vindrosk-first-paint ";
+    const std::size_t at = written.rfind(key);
+    ASSERT_NE(at, std::string::npos) << written;
+    EXPECT_TRUE(at == 0 || written[at - 1] == '\n') << written;
+    EXPECT_EQ(written.find(key), at) << "reported twice: " << written;
+    const std::size_t end = written.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << written;
+    const std::string number = written.substr(at + key.size(), end - at - key.size());
+    EXPECT_FALSE(number.empty());
+    EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << number;
+}
+
 } // namespace
