@@ -51,7 +51,7 @@ public:
     }
 
     /// The analysis lines, each ended by a line feed.
-    std::string text;
+    AnalysisText text;
     /// The message of the failure that ended the analysis; empty while none.
     std::string failure;
     /// Whether a line held a table row's start tag (PageHoldsTableRow).
@@ -68,8 +68,7 @@ private:
                 const int count = extractor.rowsOf(line, rows);
                 for (int r = 0; r < count; ++r) {
                     analyser.analyse(rows[r], record);
-                    AppendAnalysisLine(text, record);
-                    text += '\n';
+                    text.append(record);
                 }
             }
         } catch (const std::exception& error) {
@@ -195,7 +194,8 @@ int RunLogCommand(const CliOptions& options, std::ostream& out, std::ostream& er
             return fail(NoSpotTableMessage);
         if (options.csv)
             out << AnalysisCsvHeader << '\n';
-        out.write(analysis.text.data(), static_cast<std::streamsize>(analysis.text.size()));
+        const std::string_view lines = analysis.text.view();
+        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
         if (!analysis.failure.empty())
             return fail(analysis.failure);
         out.flush();
