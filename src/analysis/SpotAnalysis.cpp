@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -79,6 +81,13 @@ char* writeWholeNumberLine(char* at, const LinjeType& record, double distance, d
     return at;
 }
 
+/// Sets text to the field, a view into the row (never into text): an append to the emptied
+/// text, which reuses its room, costs a fraction of the general assignment.
+void setText(std::string& text, std::string_view field) {
+    text.clear();
+    text.append(field.data(), field.size());
+}
+
 /// The key of a four- or six-character locator: its bytes and its length.
 std::uint64_t placeKey(std::string_view grid) {
     std::uint32_t head;
@@ -143,6 +152,22 @@ void AppendAnalysisLine(std::string& text, const LinjeType& record) {
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
+AnalysisText::~AnalysisText() {
+    std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
+}
+
+void AnalysisText::reserveMore(std::size_t more) {
+    if (capacity - length >= more)
+        return;
+    const std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
+    void* const moved = std::realloc(bytes, grown);
+    if (moved == nullptr)
+        throw std::bad_alloc();
+    bytes = static_cast<char*>(moved);
+    capacity = grown;
+}
+
 void AnalysisText::append(const LinjeType& record) {
     const double distance = RoundedForText(record.DistanceKm);
     const double bearing = RoundedForText(record.Azimuth);
@@ -150,19 +175,16 @@ void AnalysisText::append(const LinjeType& record) {
         std::string line;
         AppendAnalysisLine(line, record);
         line += '\n';
-        if (bytes.size() < length + line.size())
-            bytes.resize(std::max(2 * bytes.size(), length + line.size()));
-        std::memcpy(bytes.data() + length, line.data(), line.size());
+        reserveMore(line.size());
+        std::memcpy(bytes + length, line.data(), line.size());
         length += line.size();
         return;
     }
-    const std::size_t most = record.TimeStamp.size() + record.Reporter.size()
-        + record.ReporterGrid.size() + 2 + LineNumbersMaxLength + 1;
-    if (bytes.size() < length + most)
-        bytes.resize(std::max({2 * bytes.size(), length + most, std::size_t{65536}}));
-    char* end = writeWholeNumberLine(bytes.data() + length, record, distance, bearing);
+    reserveMore(record.TimeStamp.size() + record.Reporter.size() + record.ReporterGrid.size() + 2
+                + LineNumbersMaxLength + 1);
+    char* end = writeWholeNumberLine(bytes + length, record, distance, bearing);
     *end++ = '\n';
-    length = static_cast<std::size_t>(end - bytes.data());
+    length = static_cast<std::size_t>(end - bytes);
 }
 
 /// The distance and bearing of the reporters' locators met since the start last changed, in
@@ -253,14 +275,14 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     const auto fields = leadingFields(row);
 
     // Fields in row order; a failing conversion leaves the earlier ones stored.
-    record.TimeStamp = fields[0];
+    setText(record.TimeStamp, fields[0]);
     record.Snr = TextToInteger(fields[3]);
-    record.Grid = fields[5];
+    setText(record.Grid, fields[5]);
     if (locatorRead)
         locatorRead(record.Grid);
     record.PowerDbm = TextToInteger(fields[6]);
-    record.Reporter = fields[8];
-    record.ReporterGrid = fields[9];
+    setText(record.Reporter, fields[8]);
+    setText(record.ReporterGrid, fields[9]);
 
     // The decoding is a pure function of the locator: the same locator gives the same point,
     // or none, or fails the same way, every time; so does a reporter's distance and bearing

@@ -43,17 +43,28 @@ void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
 void AppendAnalysisLine(std::string& text, const LinjeType& record);
 
 /// The analysis lines of many records, each ended by a line feed, in one text that grows in
-/// large steps (a line is written in place, not appended piece by piece).
+/// large steps (a line is written in place, not appended piece by piece). The text is held in
+/// memory of its own that grows by reallocation: a large block is then moved by the system
+/// rather than copied, and no byte is written twice.
 class AnalysisText {
 public:
+    AnalysisText() = default;
+    ~AnalysisText();
+    AnalysisText(const AnalysisText&) = delete;
+    AnalysisText& operator=(const AnalysisText&) = delete;
+
     /// Appends the record's analysis line, as AppendAnalysisLine writes it, and a line feed.
     void append(const LinjeType& record);
-    [[nodiscard]] std::string_view view() const { return {bytes.data(), length}; }
+    [[nodiscard]] std::string_view view() const { return {bytes, length}; }
     [[nodiscard]] std::size_t size() const { return length; }
     void clear() { length = 0; }
 
 private:
-    std::string bytes;
+    /// Makes room for more bytes after the text.
+    void reserveMore(std::size_t more);
+
+    char* bytes = nullptr;
+    std::size_t capacity = 0;
     std::size_t length = 0;
 };
 

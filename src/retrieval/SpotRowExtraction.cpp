@@ -166,10 +166,12 @@ public:
         const std::size_t n = pattern.size();
         if (text.size() < n)
             return false;
+        const char first = pattern[0];
         const char last = pattern[n - 1];
         for (std::size_t at = 0; at + n <= text.size();) {
             const char c = text[at + n - 1];
-            if (c == last && std::memcmp(text.data() + at, pattern.data(), n - 1) == 0)
+            if (c == last && text[at] == first
+                && std::memcmp(text.data() + at + 1, pattern.data() + 1, n - 2) == 0)
                 return true;
             at += shift[static_cast<unsigned char>(c)];
         }
@@ -330,20 +332,29 @@ std::string TransformRowLine(std::string_view line, std::size_t markerLength) {
 
 SpotRowExtractor::SpotRowExtractor(std::string_view dateText) : dateText(dateText) { }
 
+namespace {
+
+/// Whether the row holds the date text; a row of the page starts with it.
+bool holdsDate(std::string_view row, std::string_view dateText) {
+    return row.starts_with(dateText) || row.find(dateText) != std::string_view::npos;
+}
+
+} // namespace
+
 int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2]) {
     int count = 0;
     std::string_view s = line;
     if (EvenRowSearch.foundIn(s)) {
         const std::size_t length = transformRowLine(s, EvenRowMarker.size(), scratch, evenRow);
         s = {evenRow.data(), length};
-        if (s.find(dateText) != std::string_view::npos)
+        if (holdsDate(s, dateText))
             rows[count++] = s;
     }
     // The odd-row test sees the line as the even-row transform left it.
     if (OddRowSearch.foundIn(s)) {
         const std::size_t length = transformRowLine(s, OddRowMarker.size(), scratch, oddRow);
         s = {oddRow.data(), length};
-        if (s.find(dateText) != std::string_view::npos)
+        if (holdsDate(s, dateText))
             rows[count++] = s;
     }
     return count;
