@@ -41,7 +41,21 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
             start = semicolon + 1;
         }
     }
-    if (k == FieldsRead)
+    if (k < FieldsRead && searched < row.size() && row.size() >= 16) {
+        // The rest, in the last sixteen bytes of the row, those before searched masked off.
+        const std::size_t last = row.size() - 16;
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + last)); // NOLINT
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
+        mask &= ~((1u << (searched - last)) - 1);
+        for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
+            const std::size_t semicolon = last + static_cast<std::size_t>(__builtin_ctz(mask));
+            fields[k++] = row.substr(start, semicolon - start);
+            start = semicolon + 1;
+        }
+        searched = row.size();
+    }
+    if (k == FieldsRead || searched == row.size())
         return fields;
 #endif
     for (; k < FieldsRead; ++k) {

@@ -356,6 +356,39 @@ TEST(SpotRowAnalyserReporterReuse, GivesLinesOfFreshAnalyser) {
     EXPECT_EQ(checked, 40040);
 }
 
+// The fields the analysis reads are those SpotField gives, wherever their semicolons fall in
+// the row (the row is searched sixteen bytes at a time, its last bytes on their own) and
+// however many of them the row holds.
+TEST(SpotRowAnalyserFields, AreThoseOfSpotField) {
+    const std::string tails[] = {"",
+                                 ";",
+                                 ";x",
+                                 ";x;QX7RPT",
+                                 ";x;QX7RPT;",
+                                 ";x;QX7RPT;IO91WM",
+                                 ";x;QX7RPT;IO91WM;",
+                                 ";x;QX7RPT;IO91WM;x;y;z"};
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string& tail : tails) {
+            const std::string row = std::string(pad, 'a') + ";QX9ZZQ;x;-5;x;JO59JW;37" + tail;
+            SCOPED_TRACE(row);
+            SpotRowAnalyser analyser;
+            LinjeType record;
+            if (SpotField(row, 7).empty()) {
+                EXPECT_THROW(analyser.analyse(row, record), ConversionError);
+                continue;
+            }
+            analyser.analyse(row, record);
+            EXPECT_EQ(record.TimeStamp, SpotField(row, 1));
+            EXPECT_EQ(record.Snr, -5);
+            EXPECT_EQ(record.Grid, SpotField(row, 6));
+            EXPECT_EQ(record.PowerDbm, 37);
+            EXPECT_EQ(record.Reporter, SpotField(row, 9));
+            EXPECT_EQ(record.ReporterGrid, SpotField(row, 10));
+        }
+    }
+}
+
 struct AppendCase {
     const char* name;
     double distanceKm;
