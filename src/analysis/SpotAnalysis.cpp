@@ -71,12 +71,26 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
 /// The longest text the four numbers of a line take: four ";" and four 64-bit integers.
 constexpr std::size_t LineNumbersMaxLength = 4 * 21;
 
+/// Copies n bytes; the few bytes of a field (up to 16) as two overlapping pieces of a fixed
+/// length, which the compiler writes as plain moves, longer texts by memcpy.
+inline void copyShortText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 /// Writes the analysis line of a record whose distance and bearing, rounded, fit a 64-bit
 /// integer at at, which has room for the three texts and LineNumbersMaxLength + 2 bytes.
 /// @return the end of the line.
 char* writeWholeNumberLine(char* at, const LinjeType& record, double distance, double bearing) {
     const auto put = [&at](const std::string& text) {
-        std::memcpy(at, text.data(), text.size());
+        copyShortText(at, text.data(), text.size());
         at += text.size();
     };
     const auto integer = [&at](std::int64_t value) {
