@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -180,14 +184,76 @@ void AppendAnalysisLine(std::string& text, const LinjeType& record) {
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
+namespace {
+
+#if defined(__linux__)
+/// A text this long or longer lives in memory mapped for it in huge pages where the system
+/// allows them: on a virtual machine every fresh 4 KiB page costs microseconds, and the lines
+/// of a large page fill thousands of them.
+constexpr std::size_t MappedTextFrom = std::size_t{1} << 20;
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+std::size_t roundedUpToHugePages(std::size_t bytes) {
+    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+}
+
+/// bytes (a multiple of HugePageBytes) of fresh memory starting on a huge-page boundary, or
+/// nullptr.
+char* mapAlignedBytes(std::size_t bytes) {
+    void* const mapped = ::mmap(nullptr, bytes + HugePageBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped); // NOLINT
+    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HugePageBytes - aligned); // NOLINT
+    char* const text = reinterpret_cast<char*>(aligned); // NOLINT
+    ::madvise(text, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works as well
+    return text;
+}
+#endif
+
+} // namespace
+
 AnalysisText::~AnalysisText() {
+#if defined(__linux__)
+    if (mapped) {
+        ::munmap(bytes, capacity);
+        return;
+    }
+#endif
     std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
 }
 
 void AnalysisText::reserveMore(std::size_t more) {
     if (capacity - length >= more)
         return;
-    const std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+    std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+#if defined(__linux__)
+    if (grown >= MappedTextFrom) {
+        grown = roundedUpToHugePages(grown);
+        void* moved = nullptr;
+        if (mapped) {
+            // The pages move to their new place without a copy.
+            moved = ::mremap(bytes, capacity, grown, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(moved, grown, MADV_HUGEPAGE);
+        } else {
+            moved = mapAlignedBytes(grown);
+            if (moved == nullptr)
+                throw std::bad_alloc();
+            std::memcpy(moved, bytes, length);
+            std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+            mapped = true;
+        }
+        bytes = static_cast<char*>(moved);
+        capacity = grown;
+        return;
+    }
+#endif
     // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
     void* const moved = std::realloc(bytes, grown);
     if (moved == nullptr)

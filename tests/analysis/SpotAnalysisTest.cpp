@@ -431,4 +431,31 @@ TEST_P(AnalysisLineAppend, WritesSingleConversions) {
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineAppend, testing::ValuesIn(appendCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// AnalysisText holds what AppendAnalysisLine writes, line after line, as it grows from a few
+// lines to megabytes (moved from the heap into memory of its own, then grown there), lines
+// with numbers beyond the 64-bit range among them; clear() starts it afresh.
+TEST(AnalysisTextGrowth, HoldsTheAppendedLines) {
+    AnalysisText text;
+    for (int round = 0; round < 2; ++round) {
+        text.clear();
+        std::string expected;
+        LinjeType record;
+        record.TimeStamp = "2022-05-10 12:22";
+        record.ReporterGrid = "IO91WM";
+        for (int n = 0; n < 120000; ++n) {
+            record.Reporter = "QX" + std::to_string(n);
+            record.Snr = n % 41 - 30;
+            record.PowerDbm = 37;
+            record.DistanceKm = n % 5000 == 0 ? Huge : n * 0.25;
+            record.Azimuth = n % 360 + 0.5;
+            text.append(record);
+            AppendAnalysisLine(expected, record);
+            expected += '\n';
+        }
+        ASSERT_GT(expected.size(), std::size_t{4} << 20);
+        EXPECT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text.view() == expected);
+    }
+}
+
 } // namespace
