@@ -41,7 +41,7 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
         for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
             const std::size_t semicolon = searched + static_cast<std::size_t>(__builtin_ctz(mask));
-            fields[k++] = row.substr(start, semicolon - start);
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
             start = semicolon + 1;
         }
     }
@@ -54,7 +54,7 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
         mask &= ~((1u << (searched - last)) - 1);
         for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
             const std::size_t semicolon = last + static_cast<std::size_t>(__builtin_ctz(mask));
-            fields[k++] = row.substr(start, semicolon - start);
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
             start = semicolon + 1;
         }
         searched = row.size();
