@@ -109,11 +109,6 @@ void AppendIntegerText(std::string& text, std::int64_t value) {
     text.append(buffer, written.ptr);
 }
 
-double RoundedForText(double value) {
-    const double rounded = std::round(value); // halves away from zero
-    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
-}
-
 void AppendRoundedText(std::string& text, double value) {
     const double rounded = RoundedForText(value);
     if (FitsIntegerText(rounded))

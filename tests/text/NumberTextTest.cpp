@@ -173,12 +173,23 @@ const RoundedCase roundedCases[] = {
     {"Tiny", 9.49e-05, "0"},
     {"Large", 20015.086796020572, "20015"},
     {"BeyondInt32", 3e10, "30000000000"},
+    {"NegativeHalfUp", -0.5, "-1"},
+    {"NegativeJustBelowHalf", -0.49999999999999994, "0"},
+    {"JustBelowOneAndHalf", 1.4999999999999998, "1"},
+    {"HalfBelowTwoTo52", 4503599627370495.5, "4503599627370496"},
+    {"NegativeHalfBelowTwoTo52", -4503599627370495.5, "-4503599627370496"},
+    {"TwoTo52", 4503599627370496.0, "4503599627370496"},
+    {"AboveTwoTo52", 4503599627370497.0, "4503599627370497"},
 };
 
 class RoundedToTextWrites : public testing::TestWithParam<RoundedCase> { };
 
 TEST_P(RoundedToTextWrites, HalvesAwayFromZero) {
     EXPECT_EQ(RoundedToText(GetParam().value), GetParam().text);
+    // The analysis lines take the rounded value from RoundedForText.
+    std::string appended;
+    AppendRoundedText(appended, GetParam().value);
+    EXPECT_EQ(appended, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundedToTextWrites, testing::ValuesIn(roundedCases),
