@@ -88,7 +88,7 @@ void BM_StreamedPageAnalysis(benchmark::State& state) {
     const std::int64_t rows = state.range(0);
     const std::string body = generatedPage(rows);
     std::size_t linesAnalysed = 0;
-    std::string text;
+    AnalysisText text;
     for (auto _ : state) {
         text.clear();
         linesAnalysed = 0;
@@ -104,12 +104,11 @@ void BM_StreamedPageAnalysis(benchmark::State& state) {
             const int count = extractor.rowsOf(line, spotRows);
             for (int r = 0; r < count; ++r) {
                 analyser.analyse(spotRows[r], record);
-                AppendAnalysisLine(text, record);
-                text += '\n';
+                text.append(record);
                 ++linesAnalysed;
             }
         }
-        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(text.view().data());
         benchmark::ClobberMemory();
     }
     if (linesAnalysed != static_cast<std::size_t>(rows))

@@ -37,7 +37,7 @@ int LogAnalysis::finishPage() {
         out.write(AnalysisCsvHeader);
         out.write("\n");
     }
-    out.write(text);
+    out.write(text.view());
     if (!failure.empty())
         return fail(failure);
     if (!out.flush())
@@ -80,8 +80,7 @@ void LogAnalysis::analyseLines() {
             const int count = extractor.rowsOf(line, rows);
             for (int r = 0; r < count; ++r) {
                 analyser.analyse(rows[r], record);
-                AppendAnalysisLine(text, record);
-                text += '\n';
+                text.append(record);
             }
         }
     } catch (const std::exception& error) {

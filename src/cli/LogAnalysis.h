@@ -56,7 +56,7 @@ private:
     SpotRowAnalyser analyser;
     LinjeType record;
     /// The analysis lines of the query page, each ended by a line feed.
-    std::string text;
+    AnalysisText text;
     /// The message of the failure that ended the analysis; empty while none.
     std::string failure;
     /// Whether a line held a table row's start tag (PageHoldsTableRow).
