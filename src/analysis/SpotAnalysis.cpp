@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -37,11 +41,25 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
         for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
             const std::size_t semicolon = searched + static_cast<std::size_t>(__builtin_ctz(mask));
-            fields[k++] = row.substr(start, semicolon - start);
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
             start = semicolon + 1;
         }
     }
-    if (k == FieldsRead)
+    if (k < FieldsRead && searched < row.size() && row.size() >= 16) {
+        // The rest, in the last sixteen bytes of the row, those before searched masked off.
+        const std::size_t last = row.size() - 16;
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + last)); // NOLINT
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
+        mask &= ~((1u << (searched - last)) - 1);
+        for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
+            const std::size_t semicolon = last + static_cast<std::size_t>(__builtin_ctz(mask));
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
+            start = semicolon + 1;
+        }
+        searched = row.size();
+    }
+    if (k == FieldsRead || searched == row.size())
         return fields;
 #endif
     for (; k < FieldsRead; ++k) {
@@ -57,12 +75,26 @@ std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
 /// The longest text the four numbers of a line take: four ";" and four 64-bit integers.
 constexpr std::size_t LineNumbersMaxLength = 4 * 21;
 
+/// Copies n bytes; the few bytes of a field (up to 16) as two overlapping pieces of a fixed
+/// length, which the compiler writes as plain moves, longer texts by memcpy.
+inline void copyShortText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 /// Writes the analysis line of a record whose distance and bearing, rounded, fit a 64-bit
 /// integer at at, which has room for the three texts and LineNumbersMaxLength + 2 bytes.
 /// @return the end of the line.
 char* writeWholeNumberLine(char* at, const LinjeType& record, double distance, double bearing) {
     const auto put = [&at](const std::string& text) {
-        std::memcpy(at, text.data(), text.size());
+        copyShortText(at, text.data(), text.size());
         at += text.size();
     };
     const auto integer = [&at](std::int64_t value) {
@@ -152,14 +184,76 @@ void AppendAnalysisLine(std::string& text, const LinjeType& record) {
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
+namespace {
+
+#if defined(__linux__)
+/// A text this long or longer lives in memory mapped for it in huge pages where the system
+/// allows them: on a virtual machine every fresh 4 KiB page costs microseconds, and the lines
+/// of a large page fill thousands of them.
+constexpr std::size_t MappedTextFrom = std::size_t{1} << 20;
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+std::size_t roundedUpToHugePages(std::size_t bytes) {
+    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+}
+
+/// bytes (a multiple of HugePageBytes) of fresh memory starting on a huge-page boundary, or
+/// nullptr.
+char* mapAlignedBytes(std::size_t bytes) {
+    void* const mapped = ::mmap(nullptr, bytes + HugePageBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped); // NOLINT
+    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HugePageBytes - aligned); // NOLINT
+    char* const text = reinterpret_cast<char*>(aligned); // NOLINT
+    ::madvise(text, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works as well
+    return text;
+}
+#endif
+
+} // namespace
+
 AnalysisText::~AnalysisText() {
+#if defined(__linux__)
+    if (mapped) {
+        ::munmap(bytes, capacity);
+        return;
+    }
+#endif
     std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
 }
 
 void AnalysisText::reserveMore(std::size_t more) {
     if (capacity - length >= more)
         return;
-    const std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+    std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+#if defined(__linux__)
+    if (grown >= MappedTextFrom) {
+        grown = roundedUpToHugePages(grown);
+        void* moved = nullptr;
+        if (mapped) {
+            // The pages move to their new place without a copy.
+            moved = ::mremap(bytes, capacity, grown, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(moved, grown, MADV_HUGEPAGE);
+        } else {
+            moved = mapAlignedBytes(grown);
+            if (moved == nullptr)
+                throw std::bad_alloc();
+            std::memcpy(moved, bytes, length);
+            std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+            mapped = true;
+        }
+        bytes = static_cast<char*>(moved);
+        capacity = grown;
+        return;
+    }
+#endif
     // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
     void* const moved = std::realloc(bytes, grown);
     if (moved == nullptr)

@@ -43,9 +43,10 @@ void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
 void AppendAnalysisLine(std::string& text, const LinjeType& record);
 
 /// The analysis lines of many records, each ended by a line feed, in one text that grows in
-/// large steps (a line is written in place, not appended piece by piece). The text is held in
-/// memory of its own that grows by reallocation: a large block is then moved by the system
-/// rather than copied, and no byte is written twice.
+/// large steps (a line is written in place, not appended piece by piece). The text grows by
+/// reallocation, so that a large block is moved by the system rather than copied, and no
+/// byte is written twice; a long text lives in memory mapped for it, in huge pages where the
+/// system has them.
 class AnalysisText {
 public:
     AnalysisText() = default;
@@ -66,6 +67,8 @@ private:
     char* bytes = nullptr;
     std::size_t capacity = 0;
     std::size_t length = 0;
+    /// The bytes are mapped memory of their own (a long text), not from the heap.
+    bool mapped = false;
 };
 
 /// AnalyseSpotRows one row at a time, into a record of the caller's. The transmitter's

@@ -356,6 +356,39 @@ TEST(SpotRowAnalyserReporterReuse, GivesLinesOfFreshAnalyser) {
     EXPECT_EQ(checked, 40040);
 }
 
+// The fields the analysis reads are those SpotField gives, wherever their semicolons fall in
+// the row (the row is searched sixteen bytes at a time, its last bytes on their own) and
+// however many of them the row holds.
+TEST(SpotRowAnalyserFields, AreThoseOfSpotField) {
+    const std::string tails[] = {"",
+                                 ";",
+                                 ";x",
+                                 ";x;QX7RPT",
+                                 ";x;QX7RPT;",
+                                 ";x;QX7RPT;IO91WM",
+                                 ";x;QX7RPT;IO91WM;",
+                                 ";x;QX7RPT;IO91WM;x;y;z"};
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string& tail : tails) {
+            const std::string row = std::string(pad, 'a') + ";QX9ZZQ;x;-5;x;JO59JW;37" + tail;
+            SCOPED_TRACE(row);
+            SpotRowAnalyser analyser;
+            LinjeType record;
+            if (SpotField(row, 7).empty()) {
+                EXPECT_THROW(analyser.analyse(row, record), ConversionError);
+                continue;
+            }
+            analyser.analyse(row, record);
+            EXPECT_EQ(record.TimeStamp, SpotField(row, 1));
+            EXPECT_EQ(record.Snr, -5);
+            EXPECT_EQ(record.Grid, SpotField(row, 6));
+            EXPECT_EQ(record.PowerDbm, 37);
+            EXPECT_EQ(record.Reporter, SpotField(row, 9));
+            EXPECT_EQ(record.ReporterGrid, SpotField(row, 10));
+        }
+    }
+}
+
 struct AppendCase {
     const char* name;
     double distanceKm;
@@ -397,5 +430,32 @@ TEST_P(AnalysisLineAppend, WritesSingleConversions) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineAppend, testing::ValuesIn(appendCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// AnalysisText holds what AppendAnalysisLine writes, line after line, as it grows from a few
+// lines to megabytes (moved from the heap into memory of its own, then grown there), lines
+// with numbers beyond the 64-bit range among them; clear() starts it afresh.
+TEST(AnalysisTextGrowth, HoldsTheAppendedLines) {
+    AnalysisText text;
+    for (int round = 0; round < 2; ++round) {
+        text.clear();
+        std::string expected;
+        LinjeType record;
+        record.TimeStamp = "2022-05-10 12:22";
+        record.ReporterGrid = "IO91WM";
+        for (int n = 0; n < 120000; ++n) {
+            record.Reporter = "QX" + std::to_string(n);
+            record.Snr = n % 41 - 30;
+            record.PowerDbm = 37;
+            record.DistanceKm = n % 5000 == 0 ? Huge : n * 0.25;
+            record.Azimuth = n % 360 + 0.5;
+            text.append(record);
+            AppendAnalysisLine(expected, record);
+            expected += '\n';
+        }
+        ASSERT_GT(expected.size(), std::size_t{4} << 20);
+        EXPECT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text.view() == expected);
+    }
+}
 
 } // namespace
