@@ -472,8 +472,9 @@ TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err,
                   "vindrosk-cli: " + HostileServerMessage(testCase, server.port(), "") + "\n");
-        if (PeakMemoryMeaningful)
+        if (PeakMemoryMeaningful) {
             EXPECT_LT(result.peakMemoryKb * 1024, 600'000'000) << "peak resident memory";
+        }
     }
 }
 
