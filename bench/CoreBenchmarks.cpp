@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,11 +86,9 @@ BENCHMARK(BM_ExtractAndAnalyse)
 /// The road vindrosk-cli takes: the page split as it arrives (here in one piece, as a fetch
 /// delivers it), each row picked and analysed into one record, the analysis lines written
 /// into one text. Nothing is held per line or per row.
-void BM_StreamedPageAnalysis(benchmark::State& state) {
-    const std::int64_t rows = state.range(0);
-    const std::string body = generatedPage(rows);
+void streamedPageAnalysis(benchmark::State& state, const std::string& body, std::int64_t rows) {
     std::size_t linesAnalysed = 0;
-    std::string text;
+    AnalysisText text;
     for (auto _ : state) {
         text.clear();
         linesAnalysed = 0;
@@ -104,12 +104,11 @@ void BM_StreamedPageAnalysis(benchmark::State& state) {
             const int count = extractor.rowsOf(line, spotRows);
             for (int r = 0; r < count; ++r) {
                 analyser.analyse(spotRows[r], record);
-                AppendAnalysisLine(text, record);
-                text += '\n';
+                text.append(record);
                 ++linesAnalysed;
             }
         }
-        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(text.view().data());
         benchmark::ClobberMemory();
     }
     if (linesAnalysed != static_cast<std::size_t>(rows))
@@ -119,12 +118,36 @@ void BM_StreamedPageAnalysis(benchmark::State& state) {
     state.counters["per_row"] = perItem(static_cast<double>(rows));
     state.counters["page_bytes"] = static_cast<double>(body.size());
 }
+
+/// The generated page: its 1200 reporters' locators come round again and again, as a day's
+/// reporters do (each hears the beacon many times).
+void BM_StreamedPageAnalysis(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    streamedPageAnalysis(state, generatedPage(rows), rows);
+}
 BENCHMARK(BM_StreamedPageAnalysis)
     ->Arg(50)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
+
+/// The same with a locator of its own for every row's reporter: each distance and bearing is
+/// computed afresh, none found among those of earlier rows.
+void BM_StreamedPageAnalysisNewReporters(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    std::vector<SpotPageRow> pageRows
+        = GeneratedRows(static_cast<int>(rows), std::string(PageDate));
+    for (std::size_t i = 0; i < pageRows.size(); ++i) {
+        char grid[7];
+        std::snprintf(grid, sizeof grid, "%c%c%zu%zu%c%c", static_cast<char>('A' + i % 18),
+                      static_cast<char>('A' + i / 18 % 18), i / 324 % 10, i / 3240 % 10,
+                      static_cast<char>('A' + i / 32400 % 24), static_cast<char>('A' + i * 7 % 24));
+        pageRows[i].reporterGrid = grid;
+    }
+    streamedPageAnalysis(state, SpotPage(pageRows), rows);
+}
+BENCHMARK(BM_StreamedPageAnalysisNewReporters)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 /// The three stages of BM_ExtractAndAnalyse on their own, to tell which one bends the curve.
 void BM_SplitPageLinesOfPage(benchmark::State& state) {

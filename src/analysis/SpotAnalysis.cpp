@@ -4,10 +4,22 @@
 #include "geo/Locator.h"
 #include "text/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,14 +30,107 @@ constexpr int FieldsRead = 10;
 std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
     std::array<std::string_view, FieldsRead> fields{};
     std::size_t start = 0;
-    for (int k = 0; k < FieldsRead; ++k) {
-        const std::size_t semicolon = row.find(';', start);
+    int k = 0;
+    std::size_t searched = 0; // the semicolons before this offset have been taken
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while whole blocks remain, each semicolon a bit of the mask.
+    const __m128i semicolons = _mm_set1_epi8(';');
+    for (; k < FieldsRead && searched + 16 <= row.size(); searched += 16) {
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + searched)); // NOLINT
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
+        for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
+            const std::size_t semicolon = searched + static_cast<std::size_t>(__builtin_ctz(mask));
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
+            start = semicolon + 1;
+        }
+    }
+    if (k < FieldsRead && searched < row.size() && row.size() >= 16) {
+        // The rest, in the last sixteen bytes of the row, those before searched masked off.
+        const std::size_t last = row.size() - 16;
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + last)); // NOLINT
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolons)));
+        mask &= ~((1u << (searched - last)) - 1);
+        for (; mask != 0 && k < FieldsRead; mask &= mask - 1) {
+            const std::size_t semicolon = last + static_cast<std::size_t>(__builtin_ctz(mask));
+            fields[k++] = std::string_view(row.data() + start, semicolon - start);
+            start = semicolon + 1;
+        }
+        searched = row.size();
+    }
+    if (k == FieldsRead || searched == row.size())
+        return fields;
+#endif
+    for (; k < FieldsRead; ++k) {
+        const std::size_t semicolon = row.find(';', searched > start ? searched : start);
         if (semicolon == std::string_view::npos)
             break;
         fields[k] = row.substr(start, semicolon - start);
         start = semicolon + 1;
     }
     return fields;
+}
+
+/// The longest text the four numbers of a line take: four ";" and four 64-bit integers.
+constexpr std::size_t LineNumbersMaxLength = 4 * 21;
+
+/// Copies n bytes; the few bytes of a field (up to 16) as two overlapping pieces of a fixed
+/// length, which the compiler writes as plain moves, longer texts by memcpy.
+inline void copyShortText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+/// Writes the analysis line of a record whose distance and bearing, rounded, fit a 64-bit
+/// integer at at, which has room for the three texts and LineNumbersMaxLength + 2 bytes.
+/// @return the end of the line.
+char* writeWholeNumberLine(char* at, const LinjeType& record, double distance, double bearing) {
+    const auto put = [&at](const std::string& text) {
+        copyShortText(at, text.data(), text.size());
+        at += text.size();
+    };
+    const auto integer = [&at](std::int64_t value) {
+        *at++ = ';';
+        at = std::to_chars(at, at + 20, value).ptr;
+    };
+    put(record.TimeStamp);
+    *at++ = ';';
+    put(record.Reporter);
+    *at++ = ';';
+    put(record.ReporterGrid);
+    integer(record.Snr);
+    integer(record.PowerDbm);
+    integer(static_cast<std::int64_t>(distance));
+    integer(static_cast<std::int64_t>(bearing));
+    return at;
+}
+
+/// Sets text to the field, a view into the row (never into text): an append to the emptied
+/// text, which reuses its room, costs a fraction of the general assignment.
+void setText(std::string& text, std::string_view field) {
+    text.clear();
+    text.append(field.data(), field.size());
+}
+
+/// The key of a four- or six-character locator: its bytes and its length.
+std::uint64_t placeKey(std::string_view grid) {
+    std::uint32_t head;
+    std::memcpy(&head, grid.data(), sizeof head);
+    std::uint64_t key = head | (std::uint64_t{grid.size()} << 56);
+    if (grid.size() == 6) {
+        std::uint16_t tail;
+        std::memcpy(&tail, grid.data() + 4, sizeof tail);
+        key |= std::uint64_t{tail} << 32;
+    }
+    return key;
 }
 
 } // namespace
@@ -72,33 +177,191 @@ void AppendAnalysisLine(std::string& text, const LinjeType& record) {
         AppendRoundedText(text, record.Azimuth);
         return;
     }
-    // The four numbers are written into a local buffer, then the whole line is copied into
-    // the text, grown once.
-    char numbers[4 * 21];
-    char* end = numbers;
-    const auto integer = [&end, &numbers](std::int64_t value) {
-        *end++ = ';';
-        end = std::to_chars(end, numbers + sizeof numbers, value).ptr;
-    };
-    integer(record.Snr);
-    integer(record.PowerDbm);
-    integer(static_cast<std::int64_t>(distance));
-    integer(static_cast<std::int64_t>(bearing));
-    const std::size_t numbersLength = static_cast<std::size_t>(end - numbers);
     const std::size_t start = text.size();
     text.resize(start + record.TimeStamp.size() + record.Reporter.size()
-                + record.ReporterGrid.size() + 2 + numbersLength);
-    char* at = text.data() + start;
-    const auto put = [&at](const char* bytes, std::size_t length) {
-        std::memcpy(at, bytes, length);
-        at += length;
+                + record.ReporterGrid.size() + 2 + LineNumbersMaxLength);
+    char* const end = writeWholeNumberLine(text.data() + start, record, distance, bearing);
+    text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
+namespace {
+
+#if defined(__linux__)
+/// A text this long or longer lives in memory mapped for it in huge pages where the system
+/// allows them: on a virtual machine every fresh 4 KiB page costs microseconds, and the lines
+/// of a large page fill thousands of them.
+constexpr std::size_t MappedTextFrom = std::size_t{1} << 20;
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+std::size_t roundedUpToHugePages(std::size_t bytes) {
+    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+}
+
+/// bytes (a multiple of HugePageBytes) of fresh memory starting on a huge-page boundary, or
+/// nullptr.
+char* mapAlignedBytes(std::size_t bytes) {
+    void* const mapped = ::mmap(nullptr, bytes + HugePageBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped); // NOLINT
+    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HugePageBytes - aligned); // NOLINT
+    char* const text = reinterpret_cast<char*>(aligned); // NOLINT
+    ::madvise(text, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works as well
+    return text;
+}
+#endif
+
+} // namespace
+
+AnalysisText::~AnalysisText() {
+#if defined(__linux__)
+    if (mapped) {
+        ::munmap(bytes, capacity);
+        return;
+    }
+#endif
+    std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
+}
+
+void AnalysisText::reserveMore(std::size_t more) {
+    if (capacity - length >= more)
+        return;
+    std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
+#if defined(__linux__)
+    if (grown >= MappedTextFrom) {
+        grown = roundedUpToHugePages(grown);
+        void* moved = nullptr;
+        if (mapped) {
+            // The pages move to their new place without a copy.
+            moved = ::mremap(bytes, capacity, grown, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(moved, grown, MADV_HUGEPAGE);
+        } else {
+            moved = mapAlignedBytes(grown);
+            if (moved == nullptr)
+                throw std::bad_alloc();
+            std::memcpy(moved, bytes, length);
+            std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+            mapped = true;
+        }
+        bytes = static_cast<char*>(moved);
+        capacity = grown;
+        return;
+    }
+#endif
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
+    void* const moved = std::realloc(bytes, grown);
+    if (moved == nullptr)
+        throw std::bad_alloc();
+    bytes = static_cast<char*>(moved);
+    capacity = grown;
+}
+
+void AnalysisText::append(const LinjeType& record) {
+    const double distance = RoundedForText(record.DistanceKm);
+    const double bearing = RoundedForText(record.Azimuth);
+    if (!FitsIntegerText(distance) || !FitsIntegerText(bearing)) {
+        std::string line;
+        AppendAnalysisLine(line, record);
+        line += '\n';
+        reserveMore(line.size());
+        std::memcpy(bytes + length, line.data(), line.size());
+        length += line.size();
+        return;
+    }
+    reserveMore(record.TimeStamp.size() + record.Reporter.size() + record.ReporterGrid.size() + 2
+                + LineNumbersMaxLength + 1);
+    char* end = writeWholeNumberLine(bytes + length, record, distance, bearing);
+    *end++ = '\n';
+    length = static_cast<std::size_t>(end - bytes);
+}
+
+/// The distance and bearing of the reporters' locators met since the start last changed, in
+/// an open-addressing table keyed by the locator's bytes and length. A slot of an older
+/// generation is empty: a new start begins a new generation at no cost. The table starts
+/// small and doubles while half full, up to MostSlots; a full table of that size is emptied.
+struct SpotRowAnalyser::ReporterPlaces {
+    static constexpr std::size_t FirstSlots = 256; // powers of two
+    static constexpr std::size_t MostSlots = 8192;
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint64_t generation = 0;
+        DistanceAndBearing result;
     };
-    put(record.TimeStamp.data(), record.TimeStamp.size());
-    *at++ = ';';
-    put(record.Reporter.data(), record.Reporter.size());
-    *at++ = ';';
-    put(record.ReporterGrid.data(), record.ReporterGrid.size());
-    put(numbers, numbersLength);
+    std::vector<Slot> slots = std::vector<Slot>(FirstSlots);
+    std::uint64_t generation = 1;
+    std::size_t kept = 0;
+
+    static std::size_t home(std::uint64_t key, std::size_t mask) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & mask;
+    }
+
+    /// The slot that holds the key, or the empty slot where it belongs.
+    std::size_t find(std::uint64_t key) const {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t at = home(key, mask);
+        while (slots[at].generation == generation && slots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void forgetAll() {
+        ++generation;
+        kept = 0;
+    }
+
+    /// Makes room for one more key: doubles the table, or empties it when it is as large as it
+    /// grows.
+    void makeRoom() {
+        if (kept < slots.size() / 2)
+            return;
+        if (slots.size() == MostSlots) {
+            forgetAll();
+            return;
+        }
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& slot : old)
+            if (slot.generation == generation)
+                slots[find(slot.key)] = slot;
+    }
+};
+
+SpotRowAnalyser::SpotRowAnalyser() = default;
+SpotRowAnalyser::~SpotRowAnalyser() = default;
+
+DistanceAndBearing SpotRowAnalyser::reporterResult(std::string_view grid) {
+    const auto compute = [this, grid]() -> DistanceAndBearing {
+        const std::optional<GeoPoint> reporter = LocatorToPoint(grid);
+        if (startPoint && reporter)
+            return GreatCircleDistanceAndBearing(start, reporter->latDeg, reporter->lonDeg);
+        // A locator that names no place on the earth: the mark of a rejected input for
+        // both, never a distance to wherever its characters happen to point.
+        return {-1.0, -1.0};
+    };
+    if (grid.size() != 4 && grid.size() != 6)
+        return compute();
+    if (!places)
+        places = std::make_unique<ReporterPlaces>();
+    ReporterPlaces& table = *places;
+    const std::uint64_t key = placeKey(grid);
+    std::size_t at = table.find(key);
+    if (table.slots[at].generation == table.generation)
+        return table.slots[at].result;
+    // A locator that fails to convert throws here and is not kept: it fails every time.
+    const DistanceAndBearing result = compute();
+    if (table.kept >= table.slots.size() / 2) {
+        table.makeRoom();
+        at = table.find(key);
+    }
+    table.slots[at] = {key, table.generation, result};
+    ++table.kept;
+    return result;
 }
 
 void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
@@ -106,17 +369,18 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     const auto fields = leadingFields(row);
 
     // Fields in row order; a failing conversion leaves the earlier ones stored.
-    record.TimeStamp = fields[0];
+    setText(record.TimeStamp, fields[0]);
     record.Snr = TextToInteger(fields[3]);
-    record.Grid = fields[5];
+    setText(record.Grid, fields[5]);
     if (locatorRead)
         locatorRead(record.Grid);
     record.PowerDbm = TextToInteger(fields[6]);
-    record.Reporter = fields[8];
-    record.ReporterGrid = fields[9];
+    setText(record.Reporter, fields[8]);
+    setText(record.ReporterGrid, fields[9]);
 
     // The decoding is a pure function of the locator: the same locator gives the same point,
-    // or none, or fails the same way, every time.
+    // or none, or fails the same way, every time; so does a reporter's distance and bearing
+    // from the same start.
     if (!haveStart || record.Grid != startGrid) {
         haveStart = false;
         startPoint = LocatorToPoint(record.Grid);
@@ -124,19 +388,12 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
             start = PrepareGreatCircleStart(startPoint->latDeg, startPoint->lonDeg);
         startGrid = record.Grid;
         haveStart = true;
+        if (places)
+            places->forgetAll();
     }
-    const std::optional<GeoPoint> reporter = LocatorToPoint(record.ReporterGrid);
-    if (startPoint && reporter) {
-        const DistanceAndBearing result
-            = GreatCircleDistanceAndBearing(start, reporter->latDeg, reporter->lonDeg);
-        record.DistanceKm = result.distanceKm;
-        record.Azimuth = result.bearing;
-    } else {
-        // A locator that names no place on the earth: the mark of a rejected input for
-        // both, never a distance to wherever its characters happen to point.
-        record.DistanceKm = -1.0;
-        record.Azimuth = -1.0;
-    }
+    const DistanceAndBearing result = reporterResult(record.ReporterGrid);
+    record.DistanceKm = result.distanceKm;
+    record.Azimuth = result.bearing;
 }
 
 void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,

@@ -6,7 +6,10 @@
 #include "geo/GeoPoint.h"
 #include "geo/GreatCircle.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +42,45 @@ void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
 /// Appends the analysis line of a record, as AnalysisLine writes it, to text.
 void AppendAnalysisLine(std::string& text, const LinjeType& record);
 
+/// The analysis lines of many records, each ended by a line feed, in one text that grows in
+/// large steps (a line is written in place, not appended piece by piece). The text grows by
+/// reallocation, so that a large block is moved by the system rather than copied, and no
+/// byte is written twice; a long text lives in memory mapped for it, in huge pages where the
+/// system has them.
+class AnalysisText {
+public:
+    AnalysisText() = default;
+    ~AnalysisText();
+    AnalysisText(const AnalysisText&) = delete;
+    AnalysisText& operator=(const AnalysisText&) = delete;
+
+    /// Appends the record's analysis line, as AppendAnalysisLine writes it, and a line feed.
+    void append(const LinjeType& record);
+    [[nodiscard]] std::string_view view() const { return {bytes, length}; }
+    [[nodiscard]] std::size_t size() const { return length; }
+    void clear() { length = 0; }
+
+private:
+    /// Makes room for more bytes after the text.
+    void reserveMore(std::size_t more);
+
+    char* bytes = nullptr;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+    /// The bytes are mapped memory of their own (a long text), not from the heap.
+    bool mapped = false;
+};
+
 /// AnalyseSpotRows one row at a time, into a record of the caller's. The transmitter's
-/// locator is decoded once for as long as it stays the same from row to row.
+/// locator is decoded once for as long as it stays the same from row to row, and each
+/// reporter's distance and bearing are computed once for as long as it does.
 class SpotRowAnalyser {
 public:
+    SpotRowAnalyser();
+    ~SpotRowAnalyser();
+    SpotRowAnalyser(const SpotRowAnalyser&) = delete;
+    SpotRowAnalyser& operator=(const SpotRowAnalyser&) = delete;
+
     /// Analyses one row into the record, as AnalyseSpotRows analyses each of its rows.
     ///
     /// @param[in] locatorRead called, when set, with the transmitter's locator as soon as it
@@ -53,8 +91,14 @@ public:
                  const std::function<void(const std::string& grid)>& locatorRead = {});
 
 private:
+    struct ReporterPlaces;
+
+    /// Distance and bearing from the start to a reporter's locator.
+    DistanceAndBearing reporterResult(std::string_view grid);
+
     bool haveStart = false;
     std::string startGrid;
     std::optional<GeoPoint> startPoint;
     GreatCircleStart start;
+    std::unique_ptr<ReporterPlaces> places;
 };

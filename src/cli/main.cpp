@@ -1,17 +1,21 @@
 // vindrosk-cli: the spot analysis of "Hent logg" without the window.
+//
+// The same main() makes two programs. vindrosk-cli is linked statically and links no HTTP
+// client, so that it starts in a fraction of a millisecond; a command that fetches runs
+// vindrosk-cli-fetch in its place, with the same arguments. vindrosk-cli-fetch (and
+// vindrosk-cli itself in the sanitizer and fuzz builds, whose runtimes want the dynamic loader)
+// is linked dynamically and fetches with libcurl, loaded at the first fetch.
 
 #include "cli/CliOptions.h"
+#include "cli/FileDescriptorOutput.h"
 #include "cli/LogCommand.h"
 #include "geo/Locator.h"
-#include "retrieval/HttpGetPage.h"
 
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <optional>
-
-#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -20,69 +24,105 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// The map maker draws with Qt. It is a program of its own, run in place of this one, so that
-// the log command starts without loading Qt. It lies beside vindrosk-cli in the build folder
-// and in the private program folder when installed. The radius goes to it as whole km, or as
-// "earth" for the whole earth.
-int runMapMaker(const std::string& locator, const std::string& outPath,
-                std::optional<double> radiusKm) {
+/// Writes a message to the error output, "vindrosk-cli: " before it.
+void report(std::string_view message) {
+    FileDescriptorOutput err(STDERR_FILENO);
+    std::string line = "vindrosk-cli: ";
+    line += message;
+    line += '\n';
+    err.write(line);
+}
+
+/// A program of the package: beside this one (the build folder, or a copy of the programs in
+/// one folder), or at fromBindir relative to this one's folder (the private program folder
+/// of an installed tree). Empty when neither can be run.
+std::string helperProgram(const char* name, const char* fromBindir) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path folder = self.parent_path();
-        for (const fs::path& candidate :
-             {folder / "vindrosk-makemap", folder / VINDROSK_MAKEMAP_FROM_BINDIR}) {
-            if (::access(candidate.c_str(), X_OK) != 0)
-                continue;
-            std::string program = candidate.string();
-            std::string locatorArgument = locator;
-            std::string outArgument = outPath;
-            std::string radiusArgument;
-            if (radiusKm)
-                radiusArgument = *radiusKm == EarthMapRadiusKm
-                    ? "earth"
-                    : std::to_string(std::llround(*radiusKm));
-            char* const argv[] = {program.data(), locatorArgument.data(), outArgument.data(),
-                                  radiusKm ? radiusArgument.data() : nullptr, nullptr};
-            ::execv(program.c_str(), argv);
-            std::cerr << "vindrosk-cli: cannot start " << program << '\n';
-            return ExitFailure;
-        }
+    if (error)
+        return {};
+    const fs::path folder = self.parent_path();
+    for (const fs::path& candidate : {folder / name, folder / fromBindir}) {
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
     }
-    std::cerr << "vindrosk-cli: the map maker vindrosk-makemap is not installed\n";
+    return {};
+}
+
+// The map maker draws with Qt. It is a program of its own, run in place of this one, so that
+// the log command starts without loading Qt. The radius goes to it as whole km, or as "earth"
+// for the whole earth.
+int runMapMaker(const std::string& locator, const std::string& outPath,
+                std::optional<double> radiusKm) {
+    std::string program = helperProgram("vindrosk-makemap", VINDROSK_MAKEMAP_FROM_BINDIR);
+    if (program.empty()) {
+        report("the map maker vindrosk-makemap is not installed");
+        return ExitFailure;
+    }
+    std::string locatorArgument = locator;
+    std::string outArgument = outPath;
+    std::string radiusArgument;
+    if (radiusKm)
+        radiusArgument
+            = *radiusKm == EarthMapRadiusKm ? "earth" : std::to_string(std::llround(*radiusKm));
+    char* const argv[] = {program.data(), locatorArgument.data(), outArgument.data(),
+                          radiusKm ? radiusArgument.data() : nullptr, nullptr};
+    ::execv(program.c_str(), argv);
+    report("cannot start " + program);
     return ExitFailure;
 }
+
+#ifdef VINDROSK_FETCH_FROM_BINDIR
+// A command that fetches runs vindrosk-cli-fetch in place of this program, with the same
+// arguments: its output, messages and exit status are the command's.
+int runFetchProgram(char** argv) {
+    const std::string program = helperProgram("vindrosk-cli-fetch", VINDROSK_FETCH_FROM_BINDIR);
+    if (program.empty()) {
+        report("the fetching program vindrosk-cli-fetch is not installed");
+        return ExitFailure;
+    }
+    ::execv(program.c_str(), argv);
+    report("cannot start " + program);
+    return ExitFailure;
+}
+#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-
     CliOptions options;
     try {
         options = ParseCliOptions(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::cerr << "vindrosk-cli: " << error.what() << '\n';
+        report(error.what());
         return ExitUsage;
     }
 
+    FileDescriptorOutput out(STDOUT_FILENO);
     if (options.help) {
-        std::cout << CliUsageText() << std::flush;
-        return std::cout ? 0 : ExitFailure;
+        out.write(CliUsageText());
+        return out.flush() ? 0 : ExitFailure;
     }
     if (options.version) {
-        std::cout << CliVersionText() << std::flush;
-        return std::cout ? 0 : ExitFailure;
+        out.write(CliVersionText());
+        return out.flush() ? 0 : ExitFailure;
     }
     // The map maker's own rule, asked before its program starts.
     if (options.makeMapLocator && !IsLocator(*options.makeMapLocator)) {
-        std::cerr << "vindrosk-cli: " << NotALocatorError(*options.makeMapLocator).what() << '\n';
+        report(NotALocatorError(*options.makeMapLocator).what());
         return ExitFailure;
     }
     if (options.makeMapLocator)
         return runMapMaker(*options.makeMapLocator, *options.mapOutFile, options.mapRadiusKm);
 
+    FileDescriptorOutput err(STDERR_FILENO);
+#ifdef VINDROSK_FETCH_FROM_BINDIR
+    if (LogCommandFetches(options))
+        return runFetchProgram(argv);
+    return RunPageFileLogCommand(options, out, err);
+#else
     const HttpLibrary httpLibrary;
-    return RunLogCommand(options, std::cout, std::cerr);
+    return RunLogCommand(options, out, err);
+#endif
 }

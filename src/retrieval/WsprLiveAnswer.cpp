@@ -1,6 +1,5 @@
 #include "retrieval/WsprLiveAnswer.h"
 
-#include "retrieval/HttpGetPage.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/VisibleText.h"
 
@@ -257,27 +256,4 @@ std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback
         line = fallback;
     return "wspr.live refused the query: "
         + VisibleText(firstCharacters(line, MaxRefusalCharacters));
-}
-
-bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText, const HttpFetchOptions& fetchOptions) {
-    answer = {};
-    errorText.clear();
-    std::string statusBody;
-    HttpFetchOptions options = fetchOptions;
-    options.errorStatusBody = &statusBody;
-    std::string body;
-    if (!HttpGetPage(address, body, errorText, options)) {
-        if (errorText.starts_with("Unexpected response status code: "))
-            errorText = WsprLiveRefusalText(statusBody, errorText);
-        return false;
-    }
-    try {
-        answer.spotRows = WsprLiveSpotRows(body, limit);
-    } catch (const WsprLiveAnswerError& error) {
-        errorText = error.what();
-        return false;
-    }
-    answer.body = std::move(body);
-    return true;
 }

@@ -9,6 +9,26 @@
 #include <limits>
 
 std::int32_t TextToInteger(std::string_view text) {
+    // The form nearly every field has: an optional sign and one to nine decimal digits, which
+    // cannot overflow. Anything else takes the general road below.
+    {
+        const bool negative = !text.empty() && text.front() == '-';
+        const std::size_t first = negative || (!text.empty() && text.front() == '+') ? 1 : 0;
+        const std::size_t digits = text.size() - first;
+        if (digits >= 1 && digits <= 9) {
+            std::int32_t value = 0;
+            std::size_t at = first;
+            for (; at < text.size(); ++at) {
+                const auto digit = static_cast<unsigned char>(text[at] - '0');
+                if (digit > 9)
+                    break;
+                value = value * 10 + digit;
+            }
+            if (at == text.size())
+                return negative ? -value : value;
+        }
+    }
+
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
         ++pos;
@@ -87,11 +107,6 @@ void AppendIntegerText(std::string& text, std::int64_t value) {
     char buffer[24];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     text.append(buffer, written.ptr);
-}
-
-double RoundedForText(double value) {
-    const double rounded = std::round(value); // halves away from zero
-    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
 void AppendRoundedText(std::string& text, double value) {

@@ -35,7 +35,20 @@ void AppendRoundedText(std::string& text, double value);
 
 /// The whole number RoundedToText writes for value: rounded with halves away from zero, never
 /// -0.
-[[nodiscard]] double RoundedForText(double value);
+[[nodiscard]] inline double RoundedForText(double value) {
+    // std::round without the call: below 2^52 the fraction value - truncated is exact, from
+    // there on every double is whole (or infinite, or not a number), as round leaves it.
+    constexpr double wholeFrom = 4503599627370496.0; // 2^52
+    double rounded = value;
+    if (value > -wholeFrom && value < wholeFrom) {
+        const auto truncated = static_cast<double>(static_cast<std::int64_t>(value));
+        const double fraction = value - truncated;
+        rounded = fraction >= 0.5 ? truncated + 1.0
+            : fraction <= -0.5    ? truncated - 1.0
+                                  : truncated;
+    }
+    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
+}
 
 /// Whether RoundedToText writes the rounded value as a 64-bit integer.
 [[nodiscard]] constexpr bool FitsIntegerText(double rounded) {

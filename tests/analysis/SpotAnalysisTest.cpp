@@ -302,6 +302,93 @@ TEST(SpotRowAnalyserLocatorReuse, GivesLinesOfFreshAnalyser) {
     EXPECT_EQ(line, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221");
 }
 
+// Each reporter's distance and bearing are kept while the transmitter's locator stays the
+// same. Over reporters met again under changing transmitter's locators, more reporters than
+// the analyser keeps at once, locators in both cases, of four characters, naming no place
+// and failing to convert, every line is the one a fresh analyser writes.
+TEST(SpotRowAnalyserReporterReuse, GivesLinesOfFreshAnalyser) {
+    const auto reporterGrid = [](int n) {
+        std::string grid = {static_cast<char>('A' + n % 18),
+                            static_cast<char>('A' + n / 18 % 18),
+                            static_cast<char>('0' + n / 324 % 10),
+                            static_cast<char>('0' + n / 3240 % 10),
+                            static_cast<char>((n % 7 == 0 ? 'a' : 'A') + n / 7 % 24),
+                            static_cast<char>('A' + n / 5 % 26)};
+        if (n % 11 == 0)
+            grid.resize(4);
+        if (n % 13 == 0)
+            grid = "ZZ99ZZ"; // off the earth
+        if (n % 17 == 0)
+            grid.resize(5);
+        return grid;
+    };
+    const std::string transmitters[] = {"JO59JW", "FN31PR", "jo59jw", "JO59", "ZZ99ZZ"};
+    SpotRowAnalyser analyser;
+    LinjeType record;
+    int checked = 0;
+    const auto check = [&](const std::string& transmitter, const std::string& grid) {
+        const std::string row = spotRow("-21", transmitter, "37", grid);
+        analyser.analyse(row, record);
+        std::string line;
+        AppendAnalysisLine(line, record);
+        ASSERT_EQ(line, lineOfFreshAnalyser(row)) << row;
+        ++checked;
+    };
+    // 3000 reporters, met again under each transmitter's locator in turn.
+    for (int n = 0; n < 20000; ++n) {
+        const std::string& transmitter = transmitters[n / 1000 % 5];
+        check(transmitter, reporterGrid(n % 3000));
+        if (n % 1000 == 500) {
+            // The same first bytes in locators of both lengths name different places.
+            check(transmitter, std::string("IO91\0\0", 6));
+            check(transmitter, "IO91");
+        }
+        if (n % 1000 == 999) {
+            // A reporter's locator that fails to convert fails every time, kept or not.
+            const std::string bad = spotRow("-21", transmitter, "37", "IOx1WM");
+            EXPECT_THROW(analyser.analyse(bad, record), ConversionError);
+            EXPECT_THROW(analyser.analyse(bad, record), ConversionError);
+        }
+    }
+    // 12 000 reporters under one locator, each met again after some 8000 others.
+    for (int n = 0; n < 30000; n += 1 + n % 3)
+        check("JO59JW", reporterGrid(n % 12000));
+    EXPECT_EQ(checked, 40040);
+}
+
+// The fields the analysis reads are those SpotField gives, wherever their semicolons fall in
+// the row (the row is searched sixteen bytes at a time, its last bytes on their own) and
+// however many of them the row holds.
+TEST(SpotRowAnalyserFields, AreThoseOfSpotField) {
+    const std::string tails[] = {"",
+                                 ";",
+                                 ";x",
+                                 ";x;QX7RPT",
+                                 ";x;QX7RPT;",
+                                 ";x;QX7RPT;IO91WM",
+                                 ";x;QX7RPT;IO91WM;",
+                                 ";x;QX7RPT;IO91WM;x;y;z"};
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string& tail : tails) {
+            const std::string row = std::string(pad, 'a') + ";QX9ZZQ;x;-5;x;JO59JW;37" + tail;
+            SCOPED_TRACE(row);
+            SpotRowAnalyser analyser;
+            LinjeType record;
+            if (SpotField(row, 7).empty()) {
+                EXPECT_THROW(analyser.analyse(row, record), ConversionError);
+                continue;
+            }
+            analyser.analyse(row, record);
+            EXPECT_EQ(record.TimeStamp, SpotField(row, 1));
+            EXPECT_EQ(record.Snr, -5);
+            EXPECT_EQ(record.Grid, SpotField(row, 6));
+            EXPECT_EQ(record.PowerDbm, 37);
+            EXPECT_EQ(record.Reporter, SpotField(row, 9));
+            EXPECT_EQ(record.ReporterGrid, SpotField(row, 10));
+        }
+    }
+}
+
 struct AppendCase {
     const char* name;
     double distanceKm;
@@ -343,5 +430,32 @@ TEST_P(AnalysisLineAppend, WritesSingleConversions) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineAppend, testing::ValuesIn(appendCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// AnalysisText holds what AppendAnalysisLine writes, line after line, as it grows from a few
+// lines to megabytes (moved from the heap into memory of its own, then grown there), lines
+// with numbers beyond the 64-bit range among them; clear() starts it afresh.
+TEST(AnalysisTextGrowth, HoldsTheAppendedLines) {
+    AnalysisText text;
+    for (int round = 0; round < 2; ++round) {
+        text.clear();
+        std::string expected;
+        LinjeType record;
+        record.TimeStamp = "2022-05-10 12:22";
+        record.ReporterGrid = "IO91WM";
+        for (int n = 0; n < 120000; ++n) {
+            record.Reporter = "QX" + std::to_string(n);
+            record.Snr = n % 41 - 30;
+            record.PowerDbm = 37;
+            record.DistanceKm = n % 5000 == 0 ? Huge : n * 0.25;
+            record.Azimuth = n % 360 + 0.5;
+            text.append(record);
+            AppendAnalysisLine(expected, record);
+            expected += '\n';
+        }
+        ASSERT_GT(expected.size(), std::size_t{4} << 20);
+        EXPECT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text.view() == expected);
+    }
+}
 
 } // namespace

@@ -69,9 +69,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // Runs the program (vindrosk-cli unless another is given) with its standard output in a
+    // file of the folder or, when given, in outputPath.
     ProcessResult run(const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& extraEnvironment = {}) {
-        const fs::path outPath = folder / "stdout";
+                      const std::vector<std::string>& extraEnvironment = {},
+                      const std::string& program = VINDROSK_CLI_PATH,
+                      const fs::path& outputPath = {}) {
+        const fs::path outPath = outputPath.empty() ? folder / "stdout" : outputPath;
         const fs::path errPath = folder / "stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -79,7 +83,7 @@ protected:
                                          0600);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        std::vector<std::string> all = {VINDROSK_CLI_PATH};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& argument : all)
@@ -97,10 +101,10 @@ protected:
         ProcessResult result;
         pid_t pid = 0;
         const int spawned
-            = posix_spawn(&pid, VINDROSK_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+            = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << VINDROSK_CLI_PATH;
+            ADD_FAILURE() << "cannot start " << program;
             return result;
         }
         int status = 0;
@@ -108,7 +112,7 @@ protected:
         wait4(pid, &status, 0, &usage);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.peakMemoryKb = usage.ru_maxrss;
-        result.out = readFile(outPath);
+        result.out = outputPath.empty() ? readFile(outPath) : "";
         result.err = readFile(errPath);
         return result;
     }
@@ -249,6 +253,9 @@ TEST_F(CliProcess, FetchesQueryFromServer) {
         << server.lastRequest();
 }
 
+/// The analysis line of SpotPageRow{}.
+constexpr const char* OneSpotLine = "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n";
+
 struct HttpLibraryLoadCase {
     const char* name;
     std::vector<std::string> arguments; // "PAGE" and "SERVER" stand for a page file and a server
@@ -289,6 +296,108 @@ TEST_P(CliHttpLibraryLoad, OnlyFetchLoadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliHttpLibraryLoad, testing::ValuesIn(httpLibraryLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FetchProgramCase {
+    const char* name;
+    bool withFetchProgram; // vindrosk-cli-fetch copied beside vindrosk-cli
+    std::vector<std::string> arguments; // "PAGE" and "SERVER" stand for a page file and a server
+    int exitCode;
+    const char* out;
+    const char* err;
+};
+
+const FetchProgramCase fetchProgramCases[] = {
+    {"FetchBesideIt", true, {"--server", "SERVER"}, 0, OneSpotLine, ""},
+    {"PageFileWithoutIt", false, {"--page", "PAGE"}, 0, OneSpotLine, ""},
+    {"FetchWithoutIt",
+     false,
+     {"--server", "SERVER"},
+     1,
+     "",
+     "vindrosk-cli: the fetching program vindrosk-cli-fetch is not installed\n"},
+    {"WsprLiveFetchWithoutIt",
+     false,
+     {"--source", "wsprlive", "--server", "SERVER"},
+     1,
+     "",
+     "vindrosk-cli: the fetching program vindrosk-cli-fetch is not installed\n"},
+    {"UsageErrorWithoutIt",
+     false,
+     {"--server", "SERVER", "--lines", "7"},
+     2,
+     "",
+     "vindrosk-cli: unknown number of lines '7'; accepted: 25, 50, 75, 100, 150, 200, 250, "
+     "500\nTry 'vindrosk-cli --help' for more information.\n"},
+};
+
+class CliFetchProgram : public CliProcess, public testing::WithParamInterface<FetchProgramCase> { };
+
+// vindrosk-cli, linked without the HTTP client, runs vindrosk-cli-fetch for a command that
+// fetches. The programs are copied to a folder of their own: the fetch works with its program
+// beside vindrosk-cli, and without it fails with a message, having asked the server nothing,
+// while a page file is still read.
+TEST_P(CliFetchProgram, RunsBesideIt) {
+#ifndef VINDROSK_CLI_FETCH_PATH
+    GTEST_SKIP() << "in this build vindrosk-cli fetches itself";
+#else
+    const fs::path programs = folder / "bin";
+    fs::create_directory(programs);
+    fs::copy_file(VINDROSK_CLI_PATH, programs / "vindrosk-cli");
+    if (GetParam().withFetchProgram)
+        fs::copy_file(VINDROSK_CLI_FETCH_PATH, programs / "vindrosk-cli-fetch");
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "PAGE")
+            argument = pageFile(SpotPage({SpotPageRow{}}));
+        else if (argument == "SERVER")
+            argument = server.baseAddress();
+    }
+    const ProcessResult result = run(arguments, {}, (programs / "vindrosk-cli").string());
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(server.requestCount(), GetParam().withFetchProgram ? 1 : 0);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliFetchProgram, testing::ValuesIn(fetchProgramCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnwritableOutputCase {
+    const char* name;
+    std::vector<std::string> arguments; // "PAGE" and "SERVER" stand for a page file and a server
+    const char* err;
+};
+
+const UnwritableOutputCase unwritableOutputCases[] = {
+    {"Version", {"--version"}, ""},
+    {"Help", {"--help"}, ""},
+    {"PageFile", {"--page", "PAGE"}, "vindrosk-cli: cannot write to standard output\n"},
+    {"Csv", {"--csv", "--page", "PAGE"}, "vindrosk-cli: cannot write to standard output\n"},
+    {"Fetch", {"--server", "SERVER"}, "vindrosk-cli: cannot write to standard output\n"},
+};
+
+class CliUnwritableOutput : public CliProcess,
+                            public testing::WithParamInterface<UnwritableOutputCase> { };
+
+// Output that cannot be written (a full device) fails the command.
+TEST_P(CliUnwritableOutput, ExitsOne) {
+    FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "PAGE")
+            argument = pageFile(SpotPage({SpotPageRow{}}));
+        else if (argument == "SERVER")
+            argument = server.baseAddress();
+    }
+    const ProcessResult result = run(arguments, {}, VINDROSK_CLI_PATH, "/dev/full");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliUnwritableOutput, testing::ValuesIn(unwritableOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliProcess, HttpFailureExitsOne) {
@@ -363,8 +472,9 @@ TEST_F(CliProcess, HostileServerEndsTheFetchWithItsMessage) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err,
                   "vindrosk-cli: " + HostileServerMessage(testCase, server.port(), "") + "\n");
-        if (PeakMemoryMeaningful)
+        if (PeakMemoryMeaningful) {
             EXPECT_LT(result.peakMemoryKb * 1024, 600'000'000) << "peak resident memory";
+        }
     }
 }
 

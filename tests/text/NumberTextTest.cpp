@@ -28,6 +28,11 @@ const AcceptedCase acceptedCases[] = {
     {"LeadingTabs", "\t\t42", 42},
     {"BlanksAndTabsBeforeSign", " \t -7", -7},
     {"ManyLeadingZeros", "0000000000000000000000012", 12},
+    {"NineDigits", "999999999", 999999999},
+    {"MinusNineDigits", "-999999999", -999999999},
+    {"PlusNineDigits", "+999999999", 999999999},
+    {"TenDigits", "1000000000", 1000000000},
+    {"MinusZeroXHex", "-0x10", -16},
     {"DecimalMax", "2147483647", 2147483647},
     {"DecimalMin", "-2147483648", std::numeric_limits<std::int32_t>::min()},
     {"DollarHex", "$1F", 31},
@@ -75,6 +80,8 @@ const RejectedCase rejectedCases[] = {
     {"BlankAfterSign", "- 5"},
     {"SignAfterPrefix", "$-5"},
     {"HexDigitInDecimal", "1A"},
+    {"MinusThenLetter", "-1A"},
+    {"PlusThenBlank", "+1 "},
     {"BinaryDigitTwo", "%102"},
     {"OctalDigitEight", "&18"},
     {"HexDigitG", "$1G"},
@@ -166,12 +173,23 @@ const RoundedCase roundedCases[] = {
     {"Tiny", 9.49e-05, "0"},
     {"Large", 20015.086796020572, "20015"},
     {"BeyondInt32", 3e10, "30000000000"},
+    {"NegativeHalfUp", -0.5, "-1"},
+    {"NegativeJustBelowHalf", -0.49999999999999994, "0"},
+    {"JustBelowOneAndHalf", 1.4999999999999998, "1"},
+    {"HalfBelowTwoTo52", 4503599627370495.5, "4503599627370496"},
+    {"NegativeHalfBelowTwoTo52", -4503599627370495.5, "-4503599627370496"},
+    {"TwoTo52", 4503599627370496.0, "4503599627370496"},
+    {"AboveTwoTo52", 4503599627370497.0, "4503599627370497"},
 };
 
 class RoundedToTextWrites : public testing::TestWithParam<RoundedCase> { };
 
 TEST_P(RoundedToTextWrites, HalvesAwayFromZero) {
     EXPECT_EQ(RoundedToText(GetParam().value), GetParam().text);
+    // The analysis lines take the rounded value from RoundedForText.
+    std::string appended;
+    AppendRoundedText(appended, GetParam().value);
+    EXPECT_EQ(appended, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundedToTextWrites, testing::ValuesIn(roundedCases),

@@ -1,0 +1,64 @@
+// The log command once its page is at hand, however it came (read from a file by
+// RunPageFileLogCommand, fetched by RunLogCommand): the analysis of its rows, and the lines and
+// the message it writes.
+#pragma once
+
+#include "analysis/LinjeType.h"
+#include "analysis/SpotAnalysis.h"
+#include "cli/CliOptions.h"
+#include "cli/TextOutput.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotRowExtraction.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LogAnalysis {
+public:
+    /// @param[in] options the command line: the date kept and whether the lines are CSV.
+    /// @param[out] out receives the analysis lines; it must outlive this object.
+    /// @param[out] err receives the message of a failure; it must outlive this object.
+    LogAnalysis(const CliOptions& options, TextOutput& out, TextOutput& err);
+
+    /// Takes on the next piece of a query page; the lines are analysed as they complete.
+    /// After the first failure the rest is not analysed.
+    void feedPage(std::string_view piece);
+
+    /// Ends the query page and writes its analysis lines, after the CSV header line when
+    /// asked for: all of them once the whole page has been read, so a page that cannot be
+    /// read gives its message and no line. A failure of the analysis ends the lines with its
+    /// message.
+    /// @return 0 on success; 1 for a page without a table row (NoSpotTableMessage), a
+    ///   failure of the analysis, or output that cannot be written.
+    [[nodiscard]] int finishPage();
+
+    /// Analyses wspr.live's spot rows and writes their lines as they come, after the CSV
+    /// header line when asked for.
+    /// @return 0 on success; 1 for output that cannot be written.
+    /// @throws ConversionError as AnalyseSpotRows, with the lines before it written.
+    [[nodiscard]] int writeWsprLiveRows(const std::vector<std::string>& rows);
+
+    /// Sends the lines written so far and writes the message, "vindrosk-cli: " before it.
+    /// @return 1, the log command's exit status for a failure.
+    int fail(std::string_view message);
+
+private:
+    void analyseLines();
+
+    bool csv;
+    TextOutput& out;
+    TextOutput& err;
+    /// The date the query page's rows are kept for; the extractor holds a view of it.
+    std::string dateText;
+    PageLineSplitter splitter;
+    SpotRowExtractor extractor;
+    SpotRowAnalyser analyser;
+    LinjeType record;
+    /// The analysis lines of the query page, each ended by a line feed.
+    AnalysisText text;
+    /// The message of the failure that ended the analysis; empty while none.
+    std::string failure;
+    /// Whether a line held a table row's start tag (PageHoldsTableRow).
+    bool sawTableRow = false;
+};
