@@ -389,9 +389,17 @@ QStringList TfrmMain::mapNotes() const {
 void TfrmMain::FormCreate() {
     ui.SynEdit3->clearLines();
     ui.PaintBox1->setFixedSize(MapAreaSizePx, MapAreaSizePx);
-    MapBitmap = QImage(ui.PaintBox1->width(), ui.PaintBox1->height(), QImage::Format_RGB32);
-    MapBitmap.fill(Qt::white);
     MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
+    // MapBitmap is white, made when first used: the first redraw replaces it unseen.
+    bareMapPending = true;
+}
+
+void TfrmMain::makeBareMapIfPending() const {
+    if (!bareMapPending)
+        return;
+    bareMapPending = false;
+    MapBitmap = QImage(MapRect.size(), QImage::Format_RGB32);
+    MapBitmap.fill(Qt::white);
 }
 
 void TfrmMain::FormActivate() {
@@ -402,6 +410,7 @@ void TfrmMain::FormActivate() {
 }
 
 void TfrmMain::FormClose() {
+    bareMapPending = false;
     MapBitmap = QImage();
     shownMap = QImage();
     mapReleased = true;
@@ -599,6 +608,7 @@ void TfrmMain::Update() {
 }
 
 void TfrmMain::DrawMapBackground() {
+    bareMapPending = false;
     MapRect = QRect(0, 0, ui.PaintBox1->width(), ui.PaintBox1->height());
     // The white map, made only where no picture replaces it.
     const auto fillWhite = [this] {
@@ -642,6 +652,7 @@ void TfrmMain::PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::i
     if (std::llabs(p.x) > MarkerDrawLimitPx || std::llabs(p.y) > MarkerDrawLimitPx)
         return;
 
+    makeBareMapIfPending();
     markerStamps.draw(MapBitmap, p.x, p.y, number);
 }
 

@@ -136,7 +136,10 @@ public:
     /// spot table, a picture of the wrong size or none for the radius, spots beyond the rim.
     [[nodiscard]] QStringList mapNotes() const;
 
-    [[nodiscard]] const QImage& mapBitmap() const { return MapBitmap; }
+    [[nodiscard]] const QImage& mapBitmap() const {
+        makeBareMapIfPending();
+        return MapBitmap;
+    }
     [[nodiscard]] QRect mapRect() const { return MapRect; }
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
@@ -165,6 +168,8 @@ private:
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
     void drawMapNotes(QPainter& painter) const;
+    // Makes MapBitmap the white map of the map area's size when FormCreate left it to be made.
+    void makeBareMapIfPending() const;
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -177,7 +182,8 @@ private:
     SpotTable spotTable;
     double radiusKm = MapRadiusKm;
 
-    QImage MapBitmap;
+    mutable QImage MapBitmap; // made white on its first use after FormCreate (bareMapPending)
+    mutable bool bareMapPending = false;
     MapMarkerStamps markerStamps; // draws the markers into MapBitmap
     QRect MapRect;
     MapCentre Centre;
