@@ -43,6 +43,10 @@ TEST(MainWindowStartTest, WindowCaptionSizeAndBorder) {
     EXPECT_EQ(Child<QWidget>(window, "PaintBox1")->geometry(), QRect(553, 1, 705, 705));
     EXPECT_EQ(window.mapBitmap().size(), QSize(705, 705));
     EXPECT_EQ(window.mapRect(), QRect(0, 0, 705, 705));
+    // White until the first redraw.
+    QImage white(705, 705, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(window.mapBitmap(), white);
 }
 
 TEST(MainWindowStartTest, ControlsShowTheirStartValues) {
