@@ -123,6 +123,19 @@ protected:
         return path.string();
     }
 
+    // The arguments with "PAGE" replaced by a page file of one spot row and "SERVER" by the
+    // server's address.
+    std::vector<std::string> withOneRowPage(std::vector<std::string> arguments,
+                                            const FakeSpotServer& server) {
+        for (std::string& argument : arguments) {
+            if (argument == "PAGE")
+                argument = pageFile(SpotPage({SpotPageRow{}}));
+            else if (argument == "SERVER")
+                argument = server.baseAddress();
+        }
+        return arguments;
+    }
+
     fs::path folder;
 };
 
@@ -277,13 +290,7 @@ class CliHttpLibraryLoad : public CliProcess,
 // own report (LD_DEBUG=files, on standard error) tells which files the process loaded.
 TEST_P(CliHttpLibraryLoad, OnlyFetchLoadsIt) {
     FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
-    std::vector<std::string> arguments = GetParam().arguments;
-    for (std::string& argument : arguments) {
-        if (argument == "PAGE")
-            argument = pageFile(SpotPage({SpotPageRow{}}));
-        else if (argument == "SERVER")
-            argument = server.baseAddress();
-    }
+    const std::vector<std::string> arguments = withOneRowPage(GetParam().arguments, server);
     const ProcessResult result = run(arguments, {"LD_DEBUG=files"});
     EXPECT_NE(result.exitCode, -1);
     EXPECT_EQ(result.err.find("file=libcurl.so.4") != std::string::npos,
@@ -347,13 +354,7 @@ TEST_P(CliFetchProgram, RunsBesideIt) {
     if (GetParam().withFetchProgram)
         fs::copy_file(VINDROSK_CLI_FETCH_PATH, programs / "vindrosk-cli-fetch");
     FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
-    std::vector<std::string> arguments = GetParam().arguments;
-    for (std::string& argument : arguments) {
-        if (argument == "PAGE")
-            argument = pageFile(SpotPage({SpotPageRow{}}));
-        else if (argument == "SERVER")
-            argument = server.baseAddress();
-    }
+    const std::vector<std::string> arguments = withOneRowPage(GetParam().arguments, server);
     const ProcessResult result = run(arguments, {}, (programs / "vindrosk-cli").string());
     EXPECT_EQ(result.exitCode, GetParam().exitCode);
     EXPECT_EQ(result.out, GetParam().out);
@@ -385,13 +386,7 @@ class CliUnwritableOutput : public CliProcess,
 // Output that cannot be written (a full device) fails the command.
 TEST_P(CliUnwritableOutput, ExitsOne) {
     FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
-    std::vector<std::string> arguments = GetParam().arguments;
-    for (std::string& argument : arguments) {
-        if (argument == "PAGE")
-            argument = pageFile(SpotPage({SpotPageRow{}}));
-        else if (argument == "SERVER")
-            argument = server.baseAddress();
-    }
+    const std::vector<std::string> arguments = withOneRowPage(GetParam().arguments, server);
     const ProcessResult result = run(arguments, {}, VINDROSK_CLI_PATH, "/dev/full");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, GetParam().err);
