@@ -287,7 +287,7 @@ void AnalysisText::append(const LinjeType& record) {
 /// small and doubles while half full, up to MostSlots; a full table of that size is emptied.
 struct SpotRowAnalyser::ReporterPlaces {
     static constexpr std::size_t FirstSlots = 256; // powers of two
-    static constexpr std::size_t MostSlots = 8192;
+    static constexpr std::size_t MostSlots = 4096;
     struct Slot {
         std::uint64_t key = 0;
         std::uint64_t generation = 0;
