@@ -118,8 +118,9 @@ TEST_F(MapMenuTest, LeavesAFifoInThePicturesPlaceAlone) {
         }
         EXPECT_EQ(fs::symlink_status(picture).type(),
                   testCase.throughSymlink ? fs::file_type::symlink : fs::file_type::fifo);
-        if (testCase.throughSymlink)
+        if (testCase.throughSymlink) {
             EXPECT_EQ(fs::symlink_status("pipe").type(), fs::file_type::fifo);
+        }
     }
 }
 
