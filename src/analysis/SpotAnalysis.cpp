@@ -2,6 +2,7 @@
 
 #include "geo/GreatCircle.h"
 #include "geo/Locator.h"
+#include "text/LargeBytes.h"
 #include "text/NumberText.h"
 
 #include <algorithm>
@@ -11,11 +12,8 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -186,74 +184,73 @@ void AppendAnalysisLine(std::string& text, const LinjeType& record) {
 
 namespace {
 
-#if defined(__linux__)
-/// A text this long or longer lives in memory mapped for it in huge pages where the system
-/// allows them: on a virtual machine every fresh 4 KiB page costs microseconds, and the lines
-/// of a large page fill thousands of them.
+/// A text this long or longer lives in memory of its own (LargeBytes.h).
 constexpr std::size_t MappedTextFrom = std::size_t{1} << 20;
-constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
-
-std::size_t roundedUpToHugePages(std::size_t bytes) {
-    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-}
-
-/// bytes (a multiple of HugePageBytes) of fresh memory starting on a huge-page boundary, or
-/// nullptr.
-char* mapAlignedBytes(std::size_t bytes) {
-    void* const mapped = ::mmap(nullptr, bytes + HugePageBytes, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped); // NOLINT
-    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    if (aligned > start)
-        ::munmap(mapped, aligned - start);
-    ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HugePageBytes - aligned); // NOLINT
-    char* const text = reinterpret_cast<char*>(aligned); // NOLINT
-    ::madvise(text, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works as well
-    return text;
-}
-#endif
 
 } // namespace
 
 AnalysisText::~AnalysisText() {
-#if defined(__linux__)
-    if (mapped) {
-        ::munmap(bytes, capacity);
+    if (mapped)
+        UnmapLargeBytes(bytes, capacity);
+    else
+        std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
+}
+
+AnalysisText::AnalysisText(AnalysisText&& other) noexcept
+    : bytes(std::exchange(other.bytes, nullptr)),
+      capacity(std::exchange(other.capacity, 0)),
+      length(std::exchange(other.length, 0)),
+      mapped(std::exchange(other.mapped, false)) { }
+
+AnalysisText& AnalysisText::operator=(AnalysisText&& other) noexcept {
+    std::swap(bytes, other.bytes);
+    std::swap(capacity, other.capacity);
+    std::swap(length, other.length);
+    std::swap(mapped, other.mapped);
+    return *this;
+}
+
+void AnalysisText::reserve(std::size_t room) {
+    if (room <= capacity)
+        return;
+    if (room >= MappedTextFrom && !mapped) {
+        std::size_t grown = room;
+        char* const moved = MapLargeBytes(grown);
+        if (moved == nullptr)
+            throw std::bad_alloc();
+        if (length > 0)
+            std::memcpy(moved, bytes, length);
+        std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+        bytes = moved;
+        capacity = grown;
+        mapped = true;
         return;
     }
-#endif
-    std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc): grown by std::realloc
+    reserveMore(room - length);
 }
 
 void AnalysisText::reserveMore(std::size_t more) {
     if (capacity - length >= more)
         return;
     std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
-#if defined(__linux__)
     if (grown >= MappedTextFrom) {
-        grown = roundedUpToHugePages(grown);
-        void* moved = nullptr;
+        char* moved = nullptr;
         if (mapped) {
-            // The pages move to their new place without a copy.
-            moved = ::mremap(bytes, capacity, grown, MREMAP_MAYMOVE);
-            if (moved == MAP_FAILED)
+            moved = GrowLargeBytes(bytes, capacity, grown);
+            if (moved == nullptr)
                 throw std::bad_alloc();
-            ::madvise(moved, grown, MADV_HUGEPAGE);
         } else {
-            moved = mapAlignedBytes(grown);
+            moved = MapLargeBytes(grown);
             if (moved == nullptr)
                 throw std::bad_alloc();
             std::memcpy(moved, bytes, length);
             std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
             mapped = true;
         }
-        bytes = static_cast<char*>(moved);
+        bytes = moved;
         capacity = grown;
         return;
     }
-#endif
     // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
     void* const moved = std::realloc(bytes, grown);
     if (moved == nullptr)

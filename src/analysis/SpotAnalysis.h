@@ -53,9 +53,14 @@ public:
     ~AnalysisText();
     AnalysisText(const AnalysisText&) = delete;
     AnalysisText& operator=(const AnalysisText&) = delete;
+    AnalysisText(AnalysisText&& other) noexcept;
+    AnalysisText& operator=(AnalysisText&& other) noexcept;
 
     /// Appends the record's analysis line, as AppendAnalysisLine writes it, and a line feed.
     void append(const LinjeType& record);
+    /// Makes room for at least bytes bytes of lines in all; a large room is memory of its own
+    /// from the start, so that it is not grown step by step.
+    void reserve(std::size_t bytes);
     [[nodiscard]] std::string_view view() const { return {bytes, length}; }
     [[nodiscard]] std::size_t size() const { return length; }
     void clear() { length = 0; }

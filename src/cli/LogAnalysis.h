@@ -10,6 +10,7 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,17 @@ public:
     /// Takes on the next piece of a query page; the lines are analysed as they complete.
     /// After the first failure the rest is not analysed.
     void feedPage(std::string_view piece);
+
+    /// Analyses a whole query page at hand, in place of feedPage: in slices cut right after
+    /// line feeds, each on a thread of its own, up to threads at once. finishPage then writes
+    /// the slices' lines in page order: the lines and the message that feedPage(body) gives.
+    /// A page shorter than two slices of sliceBytes, or in UTF-16, is analysed in one slice.
+    void analyseWholePage(std::string_view body, unsigned threads = DefaultThreads(),
+                          std::size_t sliceBytes = DefaultSliceBytes);
+    /// As many threads as the machine runs at once, at most 8.
+    [[nodiscard]] static unsigned DefaultThreads();
+    /// The least length of a slice worth a thread of its own.
+    static constexpr std::size_t DefaultSliceBytes = std::size_t{1} << 20;
 
     /// Ends the query page and writes its analysis lines, after the CSV header line when
     /// asked for: all of them once the whole page has been read, so a page that cannot be
@@ -44,7 +56,15 @@ public:
     int fail(std::string_view message);
 
 private:
+    /// The analysis of one slice of a whole page.
+    struct Slice {
+        AnalysisText text;
+        std::string failure;
+        bool sawTableRow = false;
+    };
+
     void analyseLines();
+    void analyseSlice(std::string_view slice, bool bodyStart, Slice& result) const;
 
     bool csv;
     TextOutput& out;
@@ -61,4 +81,7 @@ private:
     std::string failure;
     /// Whether a line held a table row's start tag (PageHoldsTableRow).
     bool sawTableRow = false;
+    /// The slices of analyseWholePage in page order, up to the first that failed; their
+    /// lines in place of text.
+    std::vector<Slice> slices;
 };

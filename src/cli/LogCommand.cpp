@@ -59,7 +59,7 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
         std::string body;
         if (!HttpGetPage(address, body, errorText, fetchOptions))
             return analysis.fail(errorText);
-        analysis.feedPage(body);
+        analysis.analyseWholePage(body);
         return analysis.finishPage();
     } catch (const std::exception& error) {
         return analysis.fail(error.what());

@@ -6,13 +6,22 @@
 
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "text/LargeBytes.h"
 #include "text/VisibleText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +57,102 @@ bool readPageFile(const std::string& path, Consumer&& consume, std::string& erro
     return true;
 }
 
+/// A page file this long or longer is read whole and analysed in slices on several threads.
+constexpr std::size_t WholePageFromBytes = std::size_t{4} << 20;
+
+/// An open file descriptor, closed when it goes.
+struct Descriptor {
+    explicit Descriptor(int number) : number(number) { }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (number >= 0)
+            ::close(number);
+    }
+    int number;
+};
+
+/// How readLargePageFile ended.
+enum class LargeRead { Read, NotLarge, Failed };
+
+/// Reads a regular file of WholePageFromBytes or more whole into buffer (length bytes); a
+/// smaller file, or one that is not a regular file or grows while it is read, is left to the
+/// reading piece by piece (NotLarge).
+LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer>& buffer,
+                            std::size_t& length, std::string& errorText) {
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::size_t>(status.st_size) < WholePageFromBytes)
+        return LargeRead::NotLarge;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.number < 0) {
+        errorText = unreadablePageFile(path);
+        return LargeRead::Failed;
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    buffer = std::make_unique<LargeBuffer>(size);
+
+    // The file is read in parts, each on a thread of its own into its place: a part's errno
+    // when it could not be read, and whether it was read whole (a file cut short is not).
+    const std::size_t parts = std::clamp<std::size_t>(size / LogAnalysis::DefaultSliceBytes, 1,
+                                                      LogAnalysis::DefaultThreads());
+    std::vector<int> partErrors(parts, 0);
+    std::vector<char> partWhole(parts, 0);
+    const auto readPart = [&](std::size_t k) {
+        const std::size_t from = size / parts * k;
+        const std::size_t to = k + 1 == parts ? size : size / parts * (k + 1);
+        std::size_t done = from;
+        while (done < to) {
+            const ssize_t got
+                = ::pread(file.number, buffer->data() + done, to - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                partErrors[k] = errno;
+                return;
+            }
+            if (got == 0)
+                return; // the file ended early
+            done += static_cast<std::size_t>(got);
+        }
+        partWhole[k] = 1;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        std::vector<std::size_t> left; // parts no thread could be started for
+        for (std::size_t k = 1; k < parts; ++k) {
+            try {
+                helpers.emplace_back(readPart, k);
+            } catch (const std::system_error&) {
+                left.push_back(k);
+            }
+        }
+        readPart(0);
+        for (const std::size_t k : left)
+            readPart(k);
+    } // the helpers are joined here
+    for (const int error : partErrors) {
+        if (error != 0) {
+            errno = error;
+            errorText = unreadablePageFile(path);
+            return LargeRead::Failed;
+        }
+    }
+    // A file that changed its length meanwhile is read piece by piece, from its start.
+    char more = 0;
+    const ssize_t beyond = ::pread(file.number, &more, 1, static_cast<off_t>(size));
+    if (beyond < 0) {
+        errorText = unreadablePageFile(path);
+        return LargeRead::Failed;
+    }
+    if (beyond > 0 || std::find(partWhole.begin(), partWhole.end(), 0) != partWhole.end()) {
+        buffer.reset();
+        return LargeRead::NotLarge;
+    }
+    length = size;
+    return LargeRead::Read;
+}
+
 } // namespace
 
 int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err) {
@@ -67,7 +172,18 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
             body.shrink_to_fit();
             return analysis.writeWsprLiveRows(rows);
         }
-        // The query page is analysed as it is read.
+        // A large page is read whole and analysed in slices; any other as it is read.
+        std::unique_ptr<LargeBuffer> whole;
+        std::size_t length = 0;
+        switch (readLargePageFile(*options.pageFile, whole, length, errorText)) {
+        case LargeRead::Failed:
+            return analysis.fail(errorText);
+        case LargeRead::Read:
+            analysis.analyseWholePage(std::string_view(whole->data(), length));
+            return analysis.finishPage();
+        case LargeRead::NotLarge:
+            break;
+        }
         if (!readPageFile(
                 *options.pageFile,
                 [&analysis](std::string_view piece) { analysis.feedPage(piece); }, errorText))

@@ -21,6 +21,14 @@
 ///     splitter.finish(); while (splitter.next(line)) use(line);
 class PageLineSplitter {
 public:
+    /// The tag of a splitter for text that continues a body right after one of its line
+    /// feeds: no byte-order mark is looked for, the text is UTF-8 bytes, split as the rest of
+    /// the body would be.
+    struct ContinuedBody { };
+
+    PageLineSplitter() = default;
+    explicit PageLineSplitter(ContinuedBody) : mode(Mode::Plain) { }
+
     /// Hands over the next piece of the body. The piece must stay valid until next() has
     /// returned false.
     void feed(std::string_view piece);

@@ -1,0 +1,87 @@
+#include "text/LargeBytes.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+std::size_t roundedUpToHugePages(std::size_t bytes) {
+    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+}
+
+} // namespace
+
+#if defined(__linux__)
+
+char* MapLargeBytes(std::size_t& bytes) {
+    bytes = roundedUpToHugePages(bytes == 0 ? 1 : bytes);
+    // One huge page more than asked for, so that an aligned start lies inside; the rest is
+    // given back at once.
+    void* const mapped = ::mmap(nullptr, bytes + HugePageBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped); // NOLINT
+    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HugePageBytes - aligned); // NOLINT
+    char* const text = reinterpret_cast<char*>(aligned); // NOLINT
+    ::madvise(text, bytes, MADV_HUGEPAGE); // a hint: without huge pages it works as well
+    return text;
+}
+
+char* GrowLargeBytes(char* start, std::size_t oldBytes, std::size_t& bytes) {
+    bytes = roundedUpToHugePages(bytes);
+    // The pages move to their new place without a copy.
+    void* const moved = ::mremap(start, oldBytes, bytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        return nullptr;
+    ::madvise(moved, bytes, MADV_HUGEPAGE);
+    return static_cast<char*>(moved);
+}
+
+void UnmapLargeBytes(char* start, std::size_t bytes) {
+    if (start != nullptr)
+        ::munmap(start, bytes);
+}
+
+#else
+
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): plain memory where there is no mapping
+char* MapLargeBytes(std::size_t& bytes) {
+    bytes = roundedUpToHugePages(bytes == 0 ? 1 : bytes);
+    return static_cast<char*>(std::calloc(bytes, 1));
+}
+
+char* GrowLargeBytes(char* start, std::size_t oldBytes, std::size_t& bytes) {
+    bytes = roundedUpToHugePages(bytes);
+    void* const moved = std::realloc(start, bytes);
+    if (moved != nullptr && bytes > oldBytes)
+        std::memset(static_cast<char*>(moved) + oldBytes, 0, bytes - oldBytes);
+    return static_cast<char*>(moved);
+}
+
+void UnmapLargeBytes(char* start, std::size_t) {
+    std::free(start);
+}
+// NOLINTEND(cppcoreguidelines-no-malloc)
+
+#endif
+
+LargeBuffer::LargeBuffer(std::size_t bytes) : length(bytes), start(MapLargeBytes(length)) {
+    if (start == nullptr)
+        throw std::bad_alloc();
+}
+
+LargeBuffer::~LargeBuffer() {
+    UnmapLargeBytes(start, length);
+}
