@@ -6,6 +6,7 @@
 // over the page sizes can be read off directly: it should stay flat.
 #include "analysis/SpotAnalysis.h"
 #include "analysis/SpotTable.h"
+#include "cli/LogAnalysis.h"
 #include "geo/Locator.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/PageLines.h"
@@ -148,6 +149,32 @@ void BM_StreamedPageAnalysisNewReporters(benchmark::State& state) {
     streamedPageAnalysis(state, SpotPage(pageRows), rows);
 }
 BENCHMARK(BM_StreamedPageAnalysisNewReporters)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+/// What vindrosk-cli does with a large page at hand: the whole page analysed in slices, one
+/// thread each, as many as the machine runs at once (at most 8), the lines written out.
+void BM_PageAnalysisInSlices(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const std::string body = generatedPage(rows);
+    class Discard final : public TextOutput {
+    public:
+        void write(std::string_view text) override { written += text.size(); }
+        bool flush() override { return true; }
+        std::size_t written = 0;
+    };
+    for (auto _ : state) {
+        Discard out;
+        Discard err;
+        LogAnalysis analysis(CliOptions{}, out, err);
+        analysis.analyseWholePage(body);
+        if (analysis.finishPage() != 0)
+            state.SkipWithError("the page's analysis failed");
+        benchmark::DoNotOptimize(out.written);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+    state.counters["threads"] = static_cast<double>(LogAnalysis::DefaultThreads());
+}
+BENCHMARK(BM_PageAnalysisInSlices)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// The three stages of BM_ExtractAndAnalyse on their own, to tell which one bends the curve.
 void BM_SplitPageLinesOfPage(benchmark::State& state) {
