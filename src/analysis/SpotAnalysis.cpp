@@ -211,52 +211,41 @@ AnalysisText& AnalysisText::operator=(AnalysisText&& other) noexcept {
 }
 
 void AnalysisText::reserve(std::size_t room) {
-    if (room <= capacity)
-        return;
-    if (room >= MappedTextFrom && !mapped) {
-        std::size_t grown = room;
-        char* const moved = MapLargeBytes(grown);
-        if (moved == nullptr)
-            throw std::bad_alloc();
-        if (length > 0)
-            std::memcpy(moved, bytes, length);
-        std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
-        bytes = moved;
-        capacity = grown;
-        mapped = true;
-        return;
-    }
-    reserveMore(room - length);
+    if (room > capacity)
+        growTo(room);
 }
 
 void AnalysisText::reserveMore(std::size_t more) {
-    if (capacity - length >= more)
-        return;
-    std::size_t grown = std::max({2 * capacity, length + more, std::size_t{65536}});
-    if (grown >= MappedTextFrom) {
+    if (capacity - length < more)
+        growTo(std::max({2 * capacity, length + more, std::size_t{65536}}));
+}
+
+void AnalysisText::growTo(std::size_t room) {
+    if (room >= MappedTextFrom) {
         char* moved = nullptr;
         if (mapped) {
-            moved = GrowLargeBytes(bytes, capacity, grown);
-            if (moved == nullptr)
-                throw std::bad_alloc();
+            moved = GrowLargeBytes(bytes, capacity, room);
         } else {
-            moved = MapLargeBytes(grown);
-            if (moved == nullptr)
-                throw std::bad_alloc();
-            std::memcpy(moved, bytes, length);
-            std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
-            mapped = true;
+            moved = MapLargeBytes(room);
+            if (moved != nullptr) {
+                if (length > 0)
+                    std::memcpy(moved, bytes, length);
+                std::free(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+                mapped = true;
+            }
         }
+        if (moved == nullptr)
+            throw std::bad_alloc();
         bytes = moved;
-        capacity = grown;
+        capacity = room;
         return;
     }
     // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a large block grows without a copy
-    void* const moved = std::realloc(bytes, grown);
+    void* const moved = std::realloc(bytes, room);
     if (moved == nullptr)
         throw std::bad_alloc();
     bytes = static_cast<char*>(moved);
-    capacity = grown;
+    capacity = room;
 }
 
 void AnalysisText::append(const LinjeType& record) {

@@ -68,6 +68,8 @@ public:
 private:
     /// Makes room for more bytes after the text.
     void reserveMore(std::size_t more);
+    /// Moves the text into room bytes, memory of its own from 1 MiB on.
+    void growTo(std::size_t room);
 
     char* bytes = nullptr;
     std::size_t capacity = 0;

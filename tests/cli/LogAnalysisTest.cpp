@@ -1,6 +1,7 @@
 #include "cli/LogAnalysis.h"
 #include "cli/LogCommand.h"
 #include "support/SpotPage.h"
+#include "support/StringOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class StringOutput final : public TextOutput {
-public:
-    void write(std::string_view piece) override { text += piece; }
-    bool flush() override { return true; }
-    std::string text;
-};
 
 struct Outcome {
     int status = -1;

@@ -8,18 +8,12 @@
 #include "FuzzCheck.h"
 
 #include "cli/LogAnalysis.h"
+#include "support/StringOutput.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-class StringOutput final : public TextOutput {
-public:
-    void write(std::string_view piece) override { text += piece; }
-    bool flush() override { return true; }
-    std::string text;
-};
 
 struct Outcome {
     int status;
