@@ -43,6 +43,17 @@ std::string generatedPage(std::int64_t n) {
     return SpotPage(GeneratedRows(static_cast<int>(n), std::string(PageDate)));
 }
 
+/// The figures of a benchmark that analyses a page of rows rows, each giving one line.
+void reportPage(benchmark::State& state, const std::string& body, std::int64_t rows,
+                std::size_t linesAnalysed) {
+    if (linesAnalysed != static_cast<std::size_t>(rows))
+        state.SkipWithError("the page did not give one analysis line per row");
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.counters["per_row"] = perItem(static_cast<double>(rows));
+    state.counters["page_bytes"] = static_cast<double>(body.size());
+}
+
 /// What the main window does with the analysis' reports: keep the locator for its locator
 /// box and the lines for the list.
 struct CollectingSink {
@@ -70,12 +81,7 @@ void BM_ExtractAndAnalyse(benchmark::State& state) {
         benchmark::DoNotOptimize(collected.lines.data());
         benchmark::ClobberMemory();
     }
-    if (linesAnalysed != static_cast<std::size_t>(rows))
-        state.SkipWithError("the page did not give one analysis line per row");
-    state.SetItemsProcessed(state.iterations() * rows);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
-    state.counters["per_row"] = perItem(static_cast<double>(rows));
-    state.counters["page_bytes"] = static_cast<double>(body.size());
+    reportPage(state, body, rows, linesAnalysed);
 }
 BENCHMARK(BM_ExtractAndAnalyse)
     ->Arg(50)
@@ -112,12 +118,7 @@ void streamedPageAnalysis(benchmark::State& state, const std::string& body, std:
         benchmark::DoNotOptimize(text.view().data());
         benchmark::ClobberMemory();
     }
-    if (linesAnalysed != static_cast<std::size_t>(rows))
-        state.SkipWithError("the page did not give one analysis line per row");
-    state.SetItemsProcessed(state.iterations() * rows);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
-    state.counters["per_row"] = perItem(static_cast<double>(rows));
-    state.counters["page_bytes"] = static_cast<double>(body.size());
+    reportPage(state, body, rows, linesAnalysed);
 }
 
 /// The generated page: its 1200 reporters' locators come round again and again, as a day's
