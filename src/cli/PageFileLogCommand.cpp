@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -57,8 +58,10 @@ bool readPageFile(const std::string& path, Consumer&& consume, std::string& erro
     return true;
 }
 
-/// A page file this long or longer is read whole and analysed in slices on several threads.
+/// A page file this long or longer, up to the longest body a fetch takes, is read whole and
+/// analysed in slices on several threads; a longer one is read piece by piece.
 constexpr std::size_t WholePageFromBytes = std::size_t{4} << 20;
+constexpr std::size_t WholePageAtMostBytes = std::size_t{256} << 20;
 
 /// An open file descriptor, closed when it goes.
 struct Descriptor {
@@ -82,7 +85,8 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
                             std::size_t& length, std::string& errorText) {
     struct stat status { };
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::size_t>(status.st_size) < WholePageFromBytes)
+        || static_cast<std::size_t>(status.st_size) < WholePageFromBytes
+        || static_cast<std::size_t>(status.st_size) > WholePageAtMostBytes)
         return LargeRead::NotLarge;
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.number < 0) {
@@ -90,7 +94,11 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
         return LargeRead::Failed;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    buffer = std::make_unique<LargeBuffer>(size);
+    try {
+        buffer = std::make_unique<LargeBuffer>(size);
+    } catch (const std::bad_alloc&) {
+        return LargeRead::NotLarge; // read piece by piece, as small pages are
+    }
 
     // The file is read in parts, each on a thread of its own into its place: a part's errno
     // when it could not be read, and whether it was read whole (a file cut short is not).
