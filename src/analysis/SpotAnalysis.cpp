@@ -301,20 +301,22 @@ struct SpotRowAnalyser::ReporterPlaces {
         kept = 0;
     }
 
-    /// Makes room for one more key: doubles the table, or empties it when it is as large as it
-    /// grows.
-    void makeRoom() {
+    /// Makes room for one more key when the table is half full: doubles it, or empties it
+    /// when it is as large as it grows.
+    /// @return whether the slots changed.
+    bool makeRoom() {
         if (kept < slots.size() / 2)
-            return;
+            return false;
         if (slots.size() == MostSlots) {
             forgetAll();
-            return;
+            return true;
         }
         std::vector<Slot> old(slots.size() * 2);
         old.swap(slots);
         for (const Slot& slot : old)
             if (slot.generation == generation)
                 slots[find(slot.key)] = slot;
+        return true;
     }
 };
 
@@ -341,10 +343,8 @@ DistanceAndBearing SpotRowAnalyser::reporterResult(std::string_view grid) {
         return table.slots[at].result;
     // A locator that fails to convert throws here and is not kept: it fails every time.
     const DistanceAndBearing result = compute();
-    if (table.kept >= table.slots.size() / 2) {
-        table.makeRoom();
+    if (table.makeRoom())
         at = table.find(key);
-    }
     table.slots[at] = {key, table.generation, result};
     ++table.kept;
     return result;

@@ -2,10 +2,10 @@
 
 #include "analysis/AnalysisCsv.h"
 #include "analysis/SpotTable.h"
+#include "cli/Threads.h"
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -20,12 +20,37 @@ LogAnalysis::LogAnalysis(const CliOptions& options, TextOutput& out, TextOutput&
       out(out),
       err(err),
       dateText(DateText(options.year, options.month, options.day)),
+      streamed(dateText, true) { }
+
+LogAnalysis::Reading::Reading(std::string_view dateText, bool bodyStart)
+    : splitter(bodyStart ? PageLineSplitter()
+                         : PageLineSplitter(PageLineSplitter::ContinuedBody{})),
       extractor(dateText) { }
 
+void LogAnalysis::Reading::analyseLines() {
+    if (!found.failure.empty())
+        return;
+    std::string_view line;
+    std::string_view rows[2];
+    try {
+        while (splitter.next(line)) {
+            if (!found.sawTableRow)
+                found.sawTableRow = LineHoldsTableRow(line);
+            const int count = extractor.rowsOf(line, rows);
+            for (int r = 0; r < count; ++r) {
+                analyser.analyse(rows[r], record);
+                found.text.append(record);
+            }
+        }
+    } catch (const std::exception& error) {
+        found.failure = error.what();
+    }
+}
+
 void LogAnalysis::feedPage(std::string_view piece) {
-    if (failure.empty()) {
-        splitter.feed(piece);
-        analyseLines();
+    if (streamed.found.failure.empty()) {
+        streamed.splitter.feed(piece);
+        streamed.analyseLines();
     }
 }
 
@@ -47,32 +72,17 @@ void LogAnalysis::analyseWholePage(std::string_view body, unsigned threads,
     starts.push_back(body.size());
 
     std::vector<Slice> analysed(starts.size() - 1);
-    const auto sliceAt
-        = [&](std::size_t k) { return body.substr(starts[k], starts[k + 1] - starts[k]); };
-    {
-        std::vector<std::jthread> helpers;
-        std::vector<std::size_t> left; // slices no thread could be started for
-        for (std::size_t k = 1; k < analysed.size(); ++k) {
-            try {
-                helpers.emplace_back([this, &analysed, k, slice = sliceAt(k)] {
-                    analyseSlice(slice, false, analysed[k]);
-                });
-            } catch (const std::system_error&) {
-                left.push_back(k);
-            }
-        }
-        analyseSlice(sliceAt(0), true, analysed[0]);
-        for (const std::size_t k : left)
-            analyseSlice(sliceAt(k), false, analysed[k]);
-    } // the helpers are joined here
-
-    // What the page analysed as a whole gives: the lines up to the first failure, and a table
-    // row seen when any line before it held one (the failing row's line holds one itself).
+    RunOnThreads(analysed.size(), [&](std::size_t k) {
+        Reading reading(dateText, k == 0);
+        // A row of the page (some 550 bytes) gives a line of some 50: room for all at once.
+        reading.found.text.reserve((starts[k + 1] - starts[k]) / 8);
+        reading.splitter.feed(body.substr(starts[k], starts[k + 1] - starts[k]));
+        reading.splitter.finish();
+        reading.analyseLines();
+        analysed[k] = std::move(reading.found);
+    });
     for (Slice& slice : analysed) {
-        sawTableRow = sawTableRow || slice.sawTableRow;
         const bool failed = !slice.failure.empty();
-        if (failed)
-            failure = slice.failure;
         slices.push_back(std::move(slice));
         if (failed)
             break;
@@ -83,49 +93,28 @@ unsigned LogAnalysis::DefaultThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-void LogAnalysis::analyseSlice(std::string_view slice, bool bodyStart, Slice& result) const {
-    PageLineSplitter sliceSplitter
-        = bodyStart ? PageLineSplitter() : PageLineSplitter(PageLineSplitter::ContinuedBody{});
-    SpotRowExtractor sliceExtractor(dateText);
-    SpotRowAnalyser sliceAnalyser;
-    LinjeType sliceRecord;
-    std::string_view line;
-    std::string_view rows[2];
-    // A row of the page (some 550 bytes) gives a line of some 50: room for all at once.
-    result.text.reserve(slice.size() / 8);
-    sliceSplitter.feed(slice);
-    sliceSplitter.finish();
-    try {
-        while (sliceSplitter.next(line)) {
-            if (!result.sawTableRow)
-                result.sawTableRow = LineHoldsTableRow(line);
-            const int count = sliceExtractor.rowsOf(line, rows);
-            for (int r = 0; r < count; ++r) {
-                sliceAnalyser.analyse(rows[r], sliceRecord);
-                result.text.append(sliceRecord);
-            }
-        }
-    } catch (const std::exception& error) {
-        result.failure = error.what();
-    }
-}
-
 int LogAnalysis::finishPage() {
-    if (slices.empty() && failure.empty()) {
-        splitter.finish();
-        analyseLines();
+    if (slices.empty()) {
+        if (streamed.found.failure.empty()) {
+            streamed.splitter.finish();
+            streamed.analyseLines();
+        }
+        slices.push_back(std::move(streamed.found));
     }
+    // What the page analysed as a whole gives: the lines up to the first failure, and a table
+    // row seen when any line before it held one (the failing row's line holds one itself).
+    const bool sawTableRow = std::any_of(slices.begin(), slices.end(),
+                                         [](const Slice& slice) { return slice.sawTableRow; });
     if (!sawTableRow)
         return fail(NoSpotTableMessage);
     if (csv) {
         out.write(AnalysisCsvHeader);
         out.write("\n");
     }
-    out.write(text.view());
     for (const Slice& slice : slices)
         out.write(slice.text.view());
-    if (!failure.empty())
-        return fail(failure);
+    if (!slices.back().failure.empty())
+        return fail(slices.back().failure);
     if (!out.flush())
         return fail(UnwritableOutputMessage);
     return 0;
@@ -154,22 +143,4 @@ int LogAnalysis::fail(std::string_view message) {
     err.write(line);
     (void)err.flush();
     return 1;
-}
-
-void LogAnalysis::analyseLines() {
-    std::string_view line;
-    std::string_view rows[2];
-    try {
-        while (splitter.next(line)) {
-            if (!sawTableRow)
-                sawTableRow = LineHoldsTableRow(line);
-            const int count = extractor.rowsOf(line, rows);
-            for (int r = 0; r < count; ++r) {
-                analyser.analyse(rows[r], record);
-                text.append(record);
-            }
-        }
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
 }

@@ -56,32 +56,39 @@ public:
     int fail(std::string_view message);
 
 private:
-    /// The analysis of one slice of a whole page.
+    /// What the analysis of a page, or of a slice of one, found.
     struct Slice {
-        AnalysisText text;
-        std::string failure;
-        bool sawTableRow = false;
+        AnalysisText text; ///< the analysis lines, each ended by a line feed
+        std::string failure; ///< the message of the failure that ended it; empty while none
+        bool sawTableRow = false; ///< whether a line held a table row's start tag
     };
 
-    void analyseLines();
-    void analyseSlice(std::string_view slice, bool bodyStart, Slice& result) const;
+    /// The analysis of a page, or of a slice of one: its lines split, its rows picked and
+    /// analysed into the slice.
+    struct Reading {
+        /// @param[in] dateText the date rows are kept for; must outlive the reading.
+        /// @param[in] bodyStart whether the text starts the page (a byte-order mark counts
+        ///   there) or continues it right after a line feed.
+        Reading(std::string_view dateText, bool bodyStart);
+
+        /// Analyses the whole lines the splitter holds; after a failure, nothing more.
+        void analyseLines();
+
+        PageLineSplitter splitter;
+        SpotRowExtractor extractor;
+        SpotRowAnalyser analyser;
+        LinjeType record;
+        Slice found;
+    };
 
     bool csv;
     TextOutput& out;
     TextOutput& err;
-    /// The date the query page's rows are kept for; the extractor holds a view of it.
+    /// The date the query page's rows are kept for; the extractors hold a view of it.
     std::string dateText;
-    PageLineSplitter splitter;
-    SpotRowExtractor extractor;
-    SpotRowAnalyser analyser;
-    LinjeType record;
-    /// The analysis lines of the query page, each ended by a line feed.
-    AnalysisText text;
-    /// The message of the failure that ended the analysis; empty while none.
-    std::string failure;
-    /// Whether a line held a table row's start tag (PageHoldsTableRow).
-    bool sawTableRow = false;
-    /// The slices of analyseWholePage in page order, up to the first that failed; their
-    /// lines in place of text.
+    /// The page as feedPage hands it on.
+    Reading streamed;
+    /// The page's slices in page order, up to the first that failed: those of
+    /// analyseWholePage, or the streamed one once finishPage has ended it.
     std::vector<Slice> slices;
 };

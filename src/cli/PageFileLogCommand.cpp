@@ -3,6 +3,7 @@
 
 #include "cli/LogAnalysis.h"
 #include "cli/LogCommand.h"
+#include "cli/Threads.h"
 
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveQuery.h"
@@ -20,8 +21,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -125,20 +124,7 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
         }
         partWhole[k] = 1;
     };
-    {
-        std::vector<std::jthread> helpers;
-        std::vector<std::size_t> left; // parts no thread could be started for
-        for (std::size_t k = 1; k < parts; ++k) {
-            try {
-                helpers.emplace_back(readPart, k);
-            } catch (const std::system_error&) {
-                left.push_back(k);
-            }
-        }
-        readPart(0);
-        for (const std::size_t k : left)
-            readPart(k);
-    } // the helpers are joined here
+    RunOnThreads(parts, readPart);
     for (const int error : partErrors) {
         if (error != 0) {
             errno = error;

@@ -1,13 +1,9 @@
 #include "text/LargeBytes.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -18,8 +14,6 @@ std::size_t roundedUpToHugePages(std::size_t bytes) {
 }
 
 } // namespace
-
-#if defined(__linux__)
 
 char* MapLargeBytes(std::size_t& bytes) {
     bytes = roundedUpToHugePages(bytes == 0 ? 1 : bytes);
@@ -53,29 +47,6 @@ void UnmapLargeBytes(char* start, std::size_t bytes) {
     if (start != nullptr)
         ::munmap(start, bytes);
 }
-
-#else
-
-// NOLINTBEGIN(cppcoreguidelines-no-malloc): plain memory where there is no mapping
-char* MapLargeBytes(std::size_t& bytes) {
-    bytes = roundedUpToHugePages(bytes == 0 ? 1 : bytes);
-    return static_cast<char*>(std::calloc(bytes, 1));
-}
-
-char* GrowLargeBytes(char* start, std::size_t oldBytes, std::size_t& bytes) {
-    bytes = roundedUpToHugePages(bytes);
-    void* const moved = std::realloc(start, bytes);
-    if (moved != nullptr && bytes > oldBytes)
-        std::memset(static_cast<char*>(moved) + oldBytes, 0, bytes - oldBytes);
-    return static_cast<char*>(moved);
-}
-
-void UnmapLargeBytes(char* start, std::size_t) {
-    std::free(start);
-}
-// NOLINTEND(cppcoreguidelines-no-malloc)
-
-#endif
 
 LargeBuffer::LargeBuffer(std::size_t bytes) : length(bytes), start(MapLargeBytes(length)) {
     if (start == nullptr)

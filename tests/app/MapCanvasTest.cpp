@@ -268,6 +268,15 @@ struct PictureFaultCase {
 
 class MapPictureFaultTest : public ::testing::TestWithParam<PictureFaultCase> {
 protected:
+    // Writes the case's picture file, when it has one.
+    void writeCasePicture() {
+        if (!GetParam().content)
+            return;
+        QFile file(TfrmMain::MapPicturePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*GetParam().content);
+    }
+
     TemporaryWorkingDirectory workingDirectory;
     BoxRecorder boxes;
 };
@@ -276,11 +285,7 @@ const std::string UnreadablePrefix
     = "Unable to read file \"./AzimuthalMap3000km705x705.bmp\" as a BMP image: ";
 
 TEST_P(MapPictureFaultTest, ActivationFailsWithAClearMessage) {
-    if (GetParam().content) {
-        QFile file(TfrmMain::MapPicturePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*GetParam().content);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeCasePicture());
     TfrmMain window;
     try {
         window.FormActivate();
@@ -303,11 +308,7 @@ TEST_P(MapPictureFaultTest, ActivationFailsWithAClearMessage) {
 }
 
 TEST_P(MapPictureFaultTest, ReportedOncePerRun) {
-    if (GetParam().content) {
-        QFile file(TfrmMain::MapPicturePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*GetParam().content);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeCasePicture());
     TfrmMain window;
     window.show();
     RunPendingEvents();
@@ -458,11 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Start, MapPictureReadAheadTest, ::testing::ValuesIn(Rea
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(MapPictureFaultTest, SameMessageAfterAReadingAhead) {
-    if (GetParam().content) {
-        QFile file(TfrmMain::MapPicturePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*GetParam().content);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeCasePicture());
     TfrmMain::readMapPictureAhead(MapRadiusKm);
     TfrmMain window;
     try {

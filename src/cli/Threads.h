@@ -1,0 +1,28 @@
+// Work shared out over threads for a large page: its reading and its analysis.
+#pragma once
+
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+/// Runs job(k) for every k below count: job(0) on the calling thread, the others each on a
+/// thread of its own, or on the calling thread too when no thread can be started for them.
+/// Returns once every job has ended. The jobs must not throw.
+template <typename Job> void RunOnThreads(std::size_t count, const Job& job) {
+    std::vector<std::size_t> left; // jobs no thread could be started for
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < count; ++k) {
+            try {
+                helpers.emplace_back([&job, k] { job(k); });
+            } catch (const std::system_error&) {
+                left.push_back(k);
+            }
+        }
+        if (count > 0)
+            job(0);
+        for (const std::size_t k : left)
+            job(k);
+    } // the helpers are joined here
+}
