@@ -110,9 +110,9 @@ public:
     /// copy to the map area.
     void Update() { ui.PaintBox1->redraw(); }
 
-    /// Replaces MapBitmap by the background picture. At a radius other than 3000 km a missing
+    /// Replaces MapBitmap by the background picture. At a radius other than MapRadiusKm a missing
     /// picture leaves MapBitmap white, with a note saying so.
-    /// @throws MapPictureError when the picture is missing (at 3000 km) or cannot be read;
+    /// @throws MapPictureError when the picture is missing (at MapRadiusKm) or cannot be read;
     ///   MapBitmap is white then.
     void DrawMapBackground() { ui.PaintBox1->drawBackground(); }
     /// Draws one numbered marker into MapBitmap.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -47,6 +48,10 @@ struct RewriteCase {
     std::chrono::seconds ageSecond; // the rewritten file's
     QSize sizeSecond;
 };
+
+void PrintTo(const RewriteCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class MapPictureRewriteTest : public ::testing::TestWithParam<RewriteCase> { };
 
