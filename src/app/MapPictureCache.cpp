@@ -6,6 +6,7 @@
 #include "map/mapmaker/Bmp24.h"
 #include "text/VisibleText.h"
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <system_error>

@@ -9,11 +9,11 @@
 // read is checked by the file's bytes instead, until a read finds the file older.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QImage>
