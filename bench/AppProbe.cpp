@@ -32,6 +32,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QPushButton>
 #include <QSettings>
@@ -84,10 +85,11 @@ int main(int argc, char* argv[]) {
     const QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
-    TfrmMain::readMapPictureAhead(mapRadiusKm);
+    MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);
 
     fontConfiguration.wait();
     TfrmMain frmMain;
+    frmMain.takeMapPictureReadAhead(std::move(mapPicture));
     frmMain.setServerBaseAddress(fetchFrom ? *fetchFrom
                                            : options.serverBaseAddress(settings).toStdString());
     frmMain.setMapRadiusKm(mapRadiusKm);

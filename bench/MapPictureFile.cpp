@@ -1,5 +1,6 @@
 #include "MapPictureFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -64,18 +65,25 @@ std::string PlaceMapPicture(const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::path target = fs::path(folder) / PictureName;
     const fs::path source = fs::path(VINDROSK_SOURCE_DIR) / "data" / PictureName;
+    std::string origin = "source tree";
     std::error_code error;
     if (fs::is_regular_file(source, error)) {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
         if (error)
             throw std::runtime_error("cannot copy " + source.string() + ": " + error.message());
-        return "source tree";
+    } else {
+        origin = "generated";
+        const std::vector<char> bmp = generatedPicture();
+        std::ofstream out(target, std::ios::binary);
+        out.write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
+        out.close();
+        if (!out)
+            throw std::runtime_error("cannot write " + target.string());
     }
-    const std::vector<char> bmp = generatedPicture();
-    std::ofstream out(target, std::ios::binary);
-    out.write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write " + target.string());
-    return "generated";
+    // Dated as a picture that was in place before the program started, not one written just
+    // now, which the map checks by its bytes (MapPictureCache::RecentChangeS).
+    fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(1), error);
+    if (error)
+        throw std::runtime_error("cannot date " + target.string() + ": " + error.message());
+    return origin;
 }

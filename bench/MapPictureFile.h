@@ -5,7 +5,8 @@
 
 #include <string>
 
-/// Puts the background picture into the folder under the name the main window reads.
+/// Puts the background picture into the folder under the name the main window reads, dated an
+/// hour back, as a picture installed or made before the program starts.
 ///
 /// @param[in] folder an existing folder (the working directory the window will run in).
 /// @return "source tree" or "generated", for the reports; throws std::runtime_error when

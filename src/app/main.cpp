@@ -13,6 +13,7 @@
 #include "retrieval/HttpGetPage.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QSettings>
 
@@ -57,10 +58,11 @@ int main(int argc, char* argv[]) {
     QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
-    TfrmMain::readMapPictureAhead(mapRadiusKm);
+    MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);
 
     fontConfiguration.wait();
     TfrmMain frmMain;
+    frmMain.takeMapPictureReadAhead(std::move(mapPicture));
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
     frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
     frmMain.setSource(options.source(settings));

@@ -7,16 +7,17 @@
 
 #include "ui_u_frmMain.h"
 
-#include "MapMarkerStamps.h"
+#include "MapCanvas.h"
 
 #include "analysis/SpotTable.h"
-#include "map/AzimuthalProjection.h"
+#include "map/MapRadius.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotSource.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -26,7 +27,6 @@
 
 class QAction;
 class QMenu;
-class QPainter;
 class TfrmKalk;
 class TfrmStat;
 
@@ -34,10 +34,11 @@ class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
-    /// The background picture of the 3000 km map, relative to the working directory.
-    static inline const QString MapPicturePath = QStringLiteral("./AzimuthalMap3000km705x705.bmp");
     /// Width and height of the map area (device-independent pixels).
-    static constexpr int MapAreaSizePx = 705;
+    static constexpr int MapAreaSizePx = MapPictureSizePx;
+    /// The background picture of the map at the default radius, relative to the working
+    /// directory.
+    static inline const QString MapPicturePath = MapCanvas::picturePathFor(MapRadiusKm);
 
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -55,19 +56,27 @@ public:
     /// A problem with the settings file, reported once when "Hent logg" first runs; empty
     /// text for none.
     void setSettingsProblem(const QString& message);
-    /// The map radius, the distance at the map area's rim (km; 3000 unless another is set).
-    /// Setting it redraws the map on the next paint.
-    void setMapRadiusKm(double radiusKm);
-    [[nodiscard]] double mapRadiusKm() const { return radiusKm; }
+    /// The map radius, the distance at the map area's rim (km; MapRadiusKm unless another is
+    /// set). Setting it redraws the map on the next paint.
+    void setMapRadiusKm(double radiusKm) { ui.PaintBox1->setRadiusKm(radiusKm); }
+    [[nodiscard]] double mapRadiusKm() const { return ui.PaintBox1->radiusKm(); }
     /// The background picture for the map radius, relative to the working directory.
-    [[nodiscard]] QString mapPicturePath() const;
+    [[nodiscard]] QString mapPicturePath() const { return ui.PaintBox1->picturePath(); }
     /// The background picture for a map radius (km), relative to the working directory.
-    [[nodiscard]] static QString mapPicturePathFor(double radiusKm);
+    [[nodiscard]] static QString mapPicturePathFor(double radiusKm) {
+        return MapCanvas::picturePathFor(radiusKm);
+    }
     /// Starts reading and decoding the background picture for a map radius (km) on a helper
-    /// thread, so that the first redraw finds it decoded; called at the start, before the
-    /// window is made. A redraw uses that picture only while the file holds the bytes it was
-    /// decoded from, and reads the file itself otherwise, as without this call.
-    static void readMapPictureAhead(double radiusKm);
+    /// thread; called at the start, before the window is made, and handed to it with
+    /// takeMapPictureReadAhead so that the first redraw finds it decoded. A redraw uses that
+    /// picture only while the file holds what it was decoded from, and reads the file itself
+    /// otherwise, as without it.
+    [[nodiscard]] static MapPictureCache::ReadingAhead readMapPictureAhead(double radiusKm) {
+        return MapCanvas::readPictureAhead(radiusKm);
+    }
+    void takeMapPictureReadAhead(MapPictureCache::ReadingAhead reading) {
+        ui.PaintBox1->takePictureReadAhead(std::move(reading));
+    }
 
     // Event handlers.
     void FormCreate();
@@ -99,18 +108,20 @@ public:
     [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
     /// The map redraw: background, then one marker per line of the analysis list, then the
     /// copy to the map area.
-    void Update();
+    void Update() { ui.PaintBox1->redraw(); }
 
-    /// Replaces MapBitmap by the background picture. At a radius other than 3000 km a missing
+    /// Replaces MapBitmap by the background picture. At a radius other than MapRadiusKm a missing
     /// picture leaves MapBitmap white, with a note saying so.
-    /// @throws MapPictureError when the picture is missing (at 3000 km) or cannot be read;
+    /// @throws MapPictureError when the picture is missing (at MapRadiusKm) or cannot be read;
     ///   MapBitmap is white then.
-    void DrawMapBackground();
+    void DrawMapBackground() { ui.PaintBox1->drawBackground(); }
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).
     /// @param[in] bearingDeg bearing from the transmitter, clockwise from north (degrees).
     /// @param[in] number the label, the line's number in the list.
-    void PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number);
+    void PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {
+        ui.PaintBox1->plotSpot(distanceKm, bearingDeg, number);
+    }
 
     /// The map area's context menu: "Lag kart for <locator>" when the map maker is built in,
     /// enabled only while Locator2 holds a decodable locator; the "Kartradius" submenu, its
@@ -134,14 +145,11 @@ public:
 
     /// The notes in the map area's lower left corner, top line first: the page without a
     /// spot table, a picture of the wrong size or none for the radius, spots beyond the rim.
-    [[nodiscard]] QStringList mapNotes() const;
+    [[nodiscard]] QStringList mapNotes() const { return ui.PaintBox1->notes(); }
 
-    [[nodiscard]] const QImage& mapBitmap() const {
-        makeBareMapIfPending();
-        return MapBitmap;
-    }
-    [[nodiscard]] QRect mapRect() const { return MapRect; }
-    [[nodiscard]] MapCentre mapCentre() const { return Centre; }
+    [[nodiscard]] const QImage& mapBitmap() const { return ui.PaintBox1->mapBitmap(); }
+    [[nodiscard]] QRect mapRect() const { return ui.PaintBox1->mapRect(); }
+    [[nodiscard]] MapCentre mapCentre() const { return ui.PaintBox1->mapCentre(); }
 
 signals:
     /// The user chose a source in "Kilde".
@@ -154,7 +162,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void paintMapArea(QPaintEvent* event);
+    // The note of the fetched page in the map's corner (empty: none).
+    void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
     // The page's lines of the query page, or of wspr.live with its spot rows; false with the
@@ -164,12 +173,6 @@ private:
     bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
                        std::vector<std::string>& pageLines, std::vector<std::string>& spotRows,
                        std::string& errorText);
-    // DrawMapBackground, with a picture fault reported once per run: the first one is
-    // raised, later ones give false so that the caller draws nothing.
-    bool drawMapBackgroundReportedOnce();
-    void drawMapNotes(QPainter& painter) const;
-    // Makes MapBitmap the white map of the map area's size when FormCreate left it to be made.
-    void makeBareMapIfPending() const;
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -180,22 +183,4 @@ private:
     QString settingsProblem;
     HttpFetchOptions fetchOptions;
     SpotTable spotTable;
-    double radiusKm = MapRadiusKm;
-
-    mutable QImage MapBitmap; // made white on its first use after FormCreate (bareMapPending)
-    mutable bool bareMapPending = false;
-    MapMarkerStamps markerStamps; // draws the markers into MapBitmap
-    QRect MapRect;
-    MapCentre Centre;
-    // What the map area shows: MapBitmap as the last complete redraw left it.
-    QImage shownMap;
-    bool mapReleased = false;
-    bool mapPictureFaultReported = false;
-    bool paintingMapArea = false;
-    // The corner notes: the last fetch's one, and those of the last redraw.
-    QString pageNote;
-    QStringList redrawNotes;
-    // The last error of a paint-time redraw that was reported; the same error from the
-    // repaints that follow (closing the report box repaints the map) is not reported again.
-    std::string lastPaintError;
 };

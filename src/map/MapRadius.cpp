@@ -3,8 +3,10 @@
 #include <cmath>
 
 std::string MapPictureFileName(double radiusKm) {
+    const std::string size
+        = std::to_string(MapPictureSizePx) + "x" + std::to_string(MapPictureSizePx);
     if (radiusKm == EarthMapRadiusKm) {
-        return "AzimuthalMapEarth705x705.bmp";
+        return "AzimuthalMapEarth" + size + ".bmp";
     }
-    return "AzimuthalMap" + std::to_string(std::llround(radiusKm)) + "km705x705.bmp";
+    return "AzimuthalMap" + std::to_string(std::llround(radiusKm)) + "km" + size + ".bmp";
 }

@@ -1,7 +1,11 @@
-// The radii the map can be drawn at, and the name of each one's background picture.
+// The radii the map can be drawn at, the size of the map area and of its background pictures,
+// and the name of each radius's picture.
 #pragma once
 
 #include "geo/GreatCircle.h"
+#include "map/AzimuthalProjection.h"
+
+#include <cstdint>
 
 #include <numbers>
 #include <string>
@@ -10,7 +14,10 @@
 inline constexpr double EarthMapRadiusKm = std::numbers::pi * EarthRadiusKm;
 
 /// The radii offered in the map's "Kartradius" menu (km), the default first.
-inline constexpr double MapRadiusChoicesKm[] = {3000.0, 6000.0, 10000.0, EarthMapRadiusKm};
+inline constexpr double MapRadiusChoicesKm[] = {MapRadiusKm, 6000.0, 10000.0, EarthMapRadiusKm};
+
+/// Width and height of the map area and of its background pictures (pixels).
+inline constexpr std::int32_t MapPictureSizePx = 705;
 
 /// The file name of the background picture for a map radius, as the map area looks for it in
 /// the working directory.

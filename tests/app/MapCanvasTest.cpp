@@ -410,8 +410,9 @@ TEST(MapPictureChangeFault, FileSpoiltAfterAGoodReadFails) {
     EXPECT_THROW(window.DrawMapBackground(), MapPictureError);
 }
 
-// The picture read ahead at the start (TfrmMain::readMapPictureAhead): the first redraw shows
-// what the file holds at that moment, however the file changed after the reading began.
+// The picture read ahead at the start (TfrmMain::readMapPictureAhead, handed to the window): the
+// first redraw shows what the file holds at that moment, however the file changed after the
+// reading began.
 
 struct ReadAheadCase {
     const char* name;
@@ -432,8 +433,9 @@ TEST_P(MapPictureReadAheadTest, FirstRedrawShowsThePictureTheFileHolds) {
     const ReadAheadCase& testCase = GetParam();
     if (testCase.pictureRead)
         WriteMapPicture(*testCase.pictureRead);
-    TfrmMain::readMapPictureAhead(testCase.radiusReadKm);
+    MapPictureCache::ReadingAhead reading = TfrmMain::readMapPictureAhead(testCase.radiusReadKm);
     TfrmMain window;
+    window.takeMapPictureReadAhead(std::move(reading));
     if (testCase.readingEndsFirst)
         QThread::msleep(300);
     if (testCase.pictureLater)
@@ -460,8 +462,9 @@ INSTANTIATE_TEST_SUITE_P(Start, MapPictureReadAheadTest, ::testing::ValuesIn(Rea
 
 TEST_P(MapPictureFaultTest, SameMessageAfterAReadingAhead) {
     ASSERT_NO_FATAL_FAILURE(writeCasePicture());
-    TfrmMain::readMapPictureAhead(MapRadiusKm);
+    MapPictureCache::ReadingAhead reading = TfrmMain::readMapPictureAhead(MapRadiusKm);
     TfrmMain window;
+    window.takeMapPictureReadAhead(std::move(reading));
     try {
         window.FormActivate();
         FAIL() << "no error";

@@ -71,4 +71,39 @@ TEST(Bmp24Test, RefusesPixelsThatDoNotFitTheSize) {
     }
 }
 
+// A file holds all its rows when its size reaches the pixel offset plus the padded rows.
+TEST(Bmp24Test, TellsAFileCutShortFromAWholeOne) {
+    const std::vector<unsigned char> whole = EncodeBmp24(3, 2, std::vector<unsigned char>(18, 9));
+    std::vector<unsigned char> topDown = whole;
+    topDown[25] = 0xFF; // height -2 (0xFFFFFFFE): rows top first, the same size
+    topDown[22] = 0xFE;
+    topDown[23] = topDown[24] = 0xFF;
+    std::vector<unsigned char> huge = whole;
+    huge[21] = huge[25] = 0x7F; // width and height near 2^31: more than any file holds
+    std::vector<unsigned char> compressed = whole;
+    compressed[30] = 1; // run-length coded: the header gives no length to check
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        std::uint64_t fileBytes;
+        bool holdsAll;
+    } cases[] = {
+        {"Whole", whole, whole.size(), true},
+        {"LongerThanNeeded", whole, whole.size() + 100, true},
+        // Rows of 9 pixel bytes padded to 12: one byte short of the second row's padding.
+        {"LastPaddingByteMissing", whole, whole.size() - 1, false},
+        {"OnlyTheHeaders", whole, Bmp24HeaderBytes, false},
+        {"ShorterThanThePixelOffset", whole, Bmp24HeaderBytes - 1, false},
+        {"TopDownWhole", topDown, whole.size(), true},
+        {"TopDownCut", topDown, whole.size() - 12, false},
+        {"HugeSizes", huge, std::uint64_t(1) << 40, false},
+        {"Compressed", compressed, Bmp24HeaderBytes, true},
+        {"HeadTooShort", {whole.begin(), whole.begin() + BmpHeadBytes - 1}, whole.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BmpHoldsAllRows(c.file, c.fileBytes), c.holdsAll);
+    }
+}
+
 } // namespace

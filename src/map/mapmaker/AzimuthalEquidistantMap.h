@@ -25,7 +25,7 @@ public:
     /// @param[in] radiusKm the map radius (km, > 0); EarthMapRadiusKm puts the antipode on the
     ///   rim.
     AzimuthalEquidistantMap(GeoPoint centre, std::int32_t widthPx, MapCentre pixelCentre,
-                            double radiusKm = 3000.0);
+                            double radiusKm = MapRadiusKm);
 
     /// Forward projection of a point on the sphere.
     ///

@@ -32,8 +32,9 @@ namespace {
 
 constexpr std::int32_t bearingMarkStepDeg = 30;
 // The radius that the lengths along the rim below (ticks, label offsets, the reach margin) are
-// given for; at other radii they scale with it, so that they keep their size in pixels.
-constexpr double layoutRadiusKm = 3000.0;
+// given for, the default one; at other radii they scale with it, so that they keep their size
+// in pixels.
+constexpr double layoutRadiusKm = MapRadiusKm;
 // At most this many distance rings, the rim included.
 constexpr double mostRangeRings = 6.0;
 // Ring labels sit on this bearing, just off the north mark.

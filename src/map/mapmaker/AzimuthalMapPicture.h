@@ -3,14 +3,12 @@
 // 705 × 705, 24-bit BMP.
 #pragma once
 
+#include "map/MapRadius.h"
 #include "map/mapmaker/MapOutlines.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-/// Width and height of the picture (pixels), those of the map area.
-inline constexpr std::int32_t MapPictureSizePx = 705;
 
 /// Renders the map picture for a locator and writes it to path. The file is replaced only
 /// once the new picture is complete (written beside it, then renamed over it).
@@ -24,7 +22,8 @@ inline constexpr std::int32_t MapPictureSizePx = 705;
 ///   shows the whole earth, the antipode on the rim.
 /// @throws VindroskError when the locator cannot be decoded, the radius is not above 0 and up
 ///   to EarthMapRadiusKm, or the file cannot be written.
-void MakeAzimuthalMap(std::string_view locator, const std::string& path, double radiusKm = 3000.0);
+void MakeAzimuthalMap(std::string_view locator, const std::string& path,
+                      double radiusKm = MapRadiusKm);
 
 /// The point that a map for the locator is centred on: the centre of its sub-square (six
 /// characters) or of its square's sub-square LL (four), as LocatorToDegrees decodes it.

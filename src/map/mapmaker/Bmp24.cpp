@@ -2,6 +2,7 @@
 
 #include "text/VindroskError.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -19,7 +20,38 @@ void put32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t value)
         out[at + i] = (value >> (8 * i)) & 0xFF;
 }
 
+std::uint32_t get16(std::span<const unsigned char> in, std::size_t at) {
+    return std::uint32_t(in[at]) | std::uint32_t(in[at + 1]) << 8;
+}
+
+std::uint32_t get32(std::span<const unsigned char> in, std::size_t at) {
+    return get16(in, at) | get16(in, at + 2) << 16;
+}
+
 } // namespace
+
+bool BmpHoldsAllRows(std::span<const unsigned char> head, std::uint64_t fileBytes) {
+    if (head.size() < BmpHeadBytes)
+        return false;
+    constexpr std::uint32_t InfoHeaderSize = 40; // BITMAPINFOHEADER and its successors
+    constexpr std::uint32_t Uncompressed = 0, BitFields = 3;
+    const std::uint32_t compression = get32(head, 30);
+    if (get32(head, 14) < InfoHeaderSize
+        || (compression != Uncompressed && compression != BitFields))
+        return true; // nothing to check the length against
+    // Negative heights are top-down rows, negative widths are refused by readers; both count
+    // by their size.
+    const std::int64_t width = static_cast<std::int32_t>(get32(head, 18));
+    const std::int64_t height = static_cast<std::int32_t>(get32(head, 22));
+    const std::uint64_t bitsPerPixel = get16(head, 28);
+    const std::uint64_t rowBytes = (std::uint64_t(std::llabs(width)) * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t rows = std::uint64_t(std::llabs(height));
+    const std::uint64_t offset = get32(head, 10);
+    if (fileBytes < offset)
+        return false;
+    // Compared by division: rows × rowBytes can exceed 64 bits, no file can.
+    return rows == 0 || (fileBytes - offset) / rows >= rowBytes;
+}
 
 std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t heightPx,
                                        std::span<const unsigned char> rgb) {

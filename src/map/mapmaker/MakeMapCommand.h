@@ -2,6 +2,8 @@
 // FILE writes the background picture for a transmitter's locator.
 #pragma once
 
+#include "map/AzimuthalProjection.h"
+
 #include <string>
 
 /// Writes the map picture for a locator and reports any failure on standard error.
@@ -11,4 +13,4 @@
 /// @param[in] radiusKm the map radius (km at half the picture's width).
 /// @return 0 when the picture was written, 1 after a failure.
 [[nodiscard]] int RunMakeMap(const std::string& locator, const std::string& outPath,
-                             double radiusKm = 3000.0);
+                             double radiusKm = MapRadiusKm);

@@ -25,7 +25,8 @@ std::optional<double> radiusArgument(std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<double> radiusKm = argc == 4 ? radiusArgument(argv[3]) : 3000.0;
+    const std::optional<double> radiusKm
+        = argc == 4 ? radiusArgument(argv[3]) : double(MapRadiusKm);
     if ((argc != 3 && argc != 4) || !radiusKm) {
         std::cerr << "usage: vindrosk-makemap LOCATOR FILE.bmp [RADIUS_KM | earth]\n";
         return 2;
