@@ -11,7 +11,7 @@
 
 #include "analysis/SpotTable.h"
 #include "map/AzimuthalProjection.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 #include "retrieval/SpotSource.h"
 
 #include <cstdint>

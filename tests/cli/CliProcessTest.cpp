@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/HostileServers.h"

@@ -1,7 +1,7 @@
 #include "ClickHouseServer.h"
 
-#include "retrieval/HttpGetPage.h"
-#include "retrieval/NetworkError.h"
+#include "retrieval/http/HttpGetPage.h"
+#include "retrieval/http/NetworkError.h"
 #include "retrieval/SpotQuery.h"
 
 #include <curl/curl.h>
