@@ -12,12 +12,12 @@
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
 #include "map/MapRadius.h"
-#include "retrieval/http/HttpGetPage.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/http/HttpGetPage.h"
 #include "text/NumberText.h"
 #include "text/VisibleText.h"
 

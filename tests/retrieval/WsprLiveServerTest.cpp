@@ -1,10 +1,10 @@
 // The questions to wspr.live against a real ClickHouse server loaded with the fixture: the
 // spots each question finds are those the fixture holds for it, no callsign can change the
 // question, and each failure gives its message.
-#include "retrieval/http/NetworkError.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/http/NetworkError.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 

@@ -1,8 +1,8 @@
 #include "ClickHouseServer.h"
 
+#include "retrieval/SpotQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 #include "retrieval/http/NetworkError.h"
-#include "retrieval/SpotQuery.h"
 
 #include <curl/curl.h>
 

@@ -584,7 +584,8 @@ TEST(HttpGetPage, HandsOutTheBodyOfAnotherStatusWhenAsked) {
         {"Refused",
          FakeSpotServer::statusResponse(400, "Bad Request", "",
                                         "Code: 62. DB::Exception: Syntax error\nmore\n"),
-         "Unexpected response status code: 400", "Code: 62. DB::Exception: Syntax error\nmore\n", 400},
+         "Unexpected response status code: 400", "Code: 62. DB::Exception: Syntax error\nmore\n",
+         400},
         {"ChunkedServerError",
          "HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n"
          "4\r\nbusy\r\n0\r\n\r\n",
@@ -762,6 +763,7 @@ TEST(HttpGetStream, ConnectionFailuresAreNetworkErrors) {
     const std::string address
         = "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort()) + queryPath;
     HttpFetchResult result;
-    EXPECT_THROW(HttpGetStream(address, [](std::string_view) { return true; }, result),
+    EXPECT_THROW(HttpGetStream(
+                     address, [](std::string_view) { return true; }, result),
                  NetworkError);
 }
