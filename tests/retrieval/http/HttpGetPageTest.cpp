@@ -372,6 +372,33 @@ TEST(HttpGetPage, EndsAStalledFetchAfterTheNoDataLimit) {
     }
 }
 
+// A stall or a reset while the body of another status is read for its reason: the status is
+// what the caller is told, as for every other failure after such a status line.
+TEST(HttpGetPage, TellsTheStatusWhenItsBodyCannotBeRead) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const std::string head = "HTTP/1.1 503 Unavailable\r\nContent-Length: 40\r\n\r\nhalf";
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+    } cases[] = {
+        {"Stalled", {head, Behaviour::StallAfterHead}},
+        {"Reset", {head, Behaviour::ResetMidway, 7, std::chrono::milliseconds(3), head.size()}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        HttpFetchOptions options;
+        options.noDataLimit = std::chrono::milliseconds(300);
+        options.readErrorStatusBody = true;
+        std::string page;
+        HttpFetchResult result;
+        EXPECT_FALSE(HttpGetPage(server.baseAddress() + queryPath, page, result, options));
+        EXPECT_EQ(result.statusCode, 503);
+        EXPECT_EQ(result.errorText, "Unexpected response status code: 503");
+        EXPECT_EQ(result.errorStatusBody, "");
+    }
+}
+
 TEST(HttpGetPage, NoDataLimitIsNoLimitOnATransferThatMakesProgress) {
     // Twenty pieces 100 ms apart: two seconds in all, none of the silences a full 400 ms.
     const std::string body(140, 'x');
