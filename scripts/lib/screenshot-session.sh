@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154 # repo comes with the environment of the shot
 # The steps of a shot inside Xvfb, sourced by the shot script that scripts/lib/screenshot.sh
 # writes: start the program, find and place its windows, click, photograph, end.
 
@@ -11,8 +12,8 @@ shot_start_app() {
 # shot_window TITLE: the id of the first window whose title matches TITLE (a regular
 # expression), waiting up to ten seconds for it.
 shot_window() {
-    local i id=
-    for i in $(seq 1 50); do
+    local id=
+    for _ in $(seq 1 50); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break
         sleep 0.2
     done

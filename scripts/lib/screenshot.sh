@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The skeleton the screenshot scripts share, sourced by each: build the program, a working
 # folder removed at the end with the helpers started for the shot, and a shot taken under
 # Xvfb by a function of the script. The shot function runs in a bash of its own inside
