@@ -25,7 +25,7 @@
 #include "LineListView.h"
 
 #include "VindroskVersion.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include <cstdio>
 #include <ctime>

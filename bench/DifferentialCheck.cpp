@@ -11,6 +11,7 @@
 #include "geo/GreatCircle.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "support/ReferencePageLines.h"
 #include "support/ReferenceRowRules.h"
 #include "text/AsciiText.h"
 #include "text/NumberText.h"
@@ -29,29 +30,6 @@
 namespace {
 
 // --- Reference versions: the rules written out plainly, one byte at a time ---------------------
-
-/// Lines of a body without a byte-order mark, one byte at a time.
-std::vector<std::string> referenceLines(std::string_view body) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string referenceRounded(double value) {
     double rounded = std::round(value);
@@ -221,7 +199,7 @@ void checkPages(Random& random, std::size_t count) {
         splitter.finish();
         while (splitter.next(line))
             fast.emplace_back(line);
-        const std::vector<std::string> reference = referenceLines(body);
+        const std::vector<std::string> reference = ReferencePageLines(body);
         if (fast != reference)
             report("the lines of a page fed in pieces", body, joined(fast), joined(reference));
         if (SplitPageLines(body) != reference)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rewrites data/AzimuthalMap3000km705x705.bmp, the map picture for JO59JW that ships with the
-# program, with the generator of the current sources. Usage: tools/make_shipped_map.sh [BUILD]
+# program, with the generator of the current sources, built in the release preset's folder.
+# Usage: tools/make_shipped_map.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-map}"
-(cd "$root" && cmake --preset release -B "$build" >/dev/null)
-cmake --build "$build" --target vindrosk_shipped_map
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release --target vindrosk_shipped_map

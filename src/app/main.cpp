@@ -10,7 +10,7 @@
 #include "u_frmMain.h"
 
 #include "VindroskVersion.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include <cstdio>
 #include <utility>

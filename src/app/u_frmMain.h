@@ -11,8 +11,8 @@
 
 #include "analysis/SpotTable.h"
 #include "map/MapRadius.h"
-#include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotSource.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "cli/LogCommand.h"
 
 #include "cli/LogAnalysis.h"
-#include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotQuery.h"
-#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include <exception>
 #include <ostream>

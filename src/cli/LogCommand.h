@@ -8,7 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/TextOutput.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include <iosfwd>
 

@@ -3,7 +3,6 @@
 // read them unchanged. The answer is ClickHouse's JSONCompact, read with nlohmann-json.
 #pragma once
 
-#include "retrieval/HttpGetPage.h"
 #include "text/VindroskError.h"
 
 #include <cstddef>
@@ -42,24 +41,3 @@ public:
 /// bytes written visibly (VisibleText). When that line is empty, fallback (the fetch's
 /// message) stands in its place.
 [[nodiscard]] std::string WsprLiveRefusalText(std::string_view body, std::string_view fallback);
-
-/// What a fetch from wspr.live brought.
-struct WsprLiveAnswer {
-    std::string body; ///< the body as received
-    std::vector<std::string> spotRows; ///< its spot rows
-};
-
-/// Fetches the answer to a question and reads its spot rows.
-///
-/// @param[in] address the question's address (BuildWsprLiveQueryAddress).
-/// @param[in] limit the number of rows asked for.
-/// @param[out] answer cleared first; filled only on success.
-/// @param[out] errorText set to empty text first; on failure the message: the fetch's own for
-///   a failure at the HTTP level, WsprLiveRefusalText for a status other than 200, a
-///   WsprLiveAnswerError's for an answer of the wrong shape.
-/// @param[in] fetchOptions the fetch's choices (HttpGetPage); the body of an answer with
-///   another status is always read, for its reason.
-/// @return true on success.
-/// @throws NetworkError as HttpGetPage, for a server that cannot be reached.
-bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText, const HttpFetchOptions& fetchOptions = {});

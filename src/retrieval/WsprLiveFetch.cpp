@@ -1,20 +1,23 @@
 // The fetch of wspr.live's answer, apart from the reading of an answer: a program that reads
-// saved answers only links no HTTP client.
+// saved answers only calls no HTTP client.
+#include "retrieval/WsprLiveFetch.h"
 
-#include "retrieval/HttpGetPage.h"
 #include "retrieval/WsprLiveAnswer.h"
 
 bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
                          std::string& errorText, const HttpFetchOptions& fetchOptions) {
     answer = {};
     errorText.clear();
-    std::string statusBody;
     HttpFetchOptions options = fetchOptions;
-    options.errorStatusBody = &statusBody;
+    options.readErrorStatusBody = true;
+    HttpFetchResult result;
     std::string body;
-    if (!HttpGetPage(address, body, errorText, options)) {
-        if (errorText.starts_with("Unexpected response status code: "))
-            errorText = WsprLiveRefusalText(statusBody, errorText);
+    if (!HttpGetPage(address, body, result, options)) {
+        // A status line other than 200 read: the server refused the question, and its body
+        // says why.
+        const bool refused = result.statusCode != 0 && result.statusCode != 200;
+        errorText = refused ? WsprLiveRefusalText(result.errorStatusBody, result.errorText)
+                            : std::move(result.errorText);
         return false;
     }
     try {

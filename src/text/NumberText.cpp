@@ -93,8 +93,9 @@ std::string RoundedToText(double value) {
     double rounded = std::round(value); // halves away from zero
     if (rounded == 0.0)
         rounded = 0.0; // no "-0"
-    // Whole numbers of the int64 range are written as integers, which is much faster than
-    // formatting a double; anything else (huge values, infinities, NaN) goes through printf.
+    // Whole numbers of the int64 range are written as integers rather than by formatting a
+    // double (BENCHMARKS.md has why); anything else (huge values, infinities, NaN) goes
+    // through printf.
     constexpr double int64Bound = 9223372036854775808.0; // 2^63
     if (rounded > -int64Bound && rounded < int64Bound)
         return std::to_string(static_cast<std::int64_t>(rounded));

@@ -26,12 +26,6 @@ namespace {
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 
-template <typename Widget> Widget* Child(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 TEST(MainWindowStartTest, WindowCaptionSizeAndBorder) {
     TemporaryWorkingDirectory workingDirectory;
     TfrmMain window;

@@ -22,12 +22,6 @@
 
 namespace {
 
-template <typename Widget> Widget* Child(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 TEST(KildeTest, ListOnlyChoiceNextAfterKommunikasjon) {
     TemporaryWorkingDirectory workingDirectory;
     WriteMapPicture();
@@ -101,27 +95,7 @@ protected:
 // The query page's answer for the window's start values (QX9ZZQ on 80m, 100 lines), built
 // from the fixture: the latest spots first.
 std::string QueryPageOfTheFixture() {
-    std::vector<FixtureSpot> spots;
-    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
-        if (spot.sender == "QX9ZZQ" && spot.band == 3)
-            spots.push_back(spot);
-    }
-    std::sort(spots.begin(), spots.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
-        return a.time != b.time ? a.time > b.time : a.id > b.id;
-    });
-    spots.resize(std::min<std::size_t>(spots.size(), 100));
-    std::vector<SpotPageRow> rows;
-    for (const FixtureSpot& spot : spots) {
-        SpotPageRow row;
-        row.timeStamp = spot.time.substr(0, 16);
-        row.snr = std::to_string(spot.snrDb);
-        row.grid = spot.grid;
-        row.powerDbm = "+" + std::to_string(spot.powerDbm);
-        row.reporter = spot.reporter;
-        row.reporterGrid = spot.reporterGrid;
-        rows.push_back(row);
-    }
-    return SpotPage(rows);
+    return FixtureQueryPage(FixtureSpotsAsked("QX9ZZQ", 3, "", "", 100));
 }
 
 TEST_F(WsprLiveHentLoggTest, ChoosingWsprLiveFillsTheListAndTheMapAsTheQueryPage) {

@@ -1,4 +1,6 @@
 // The communication calculator window: start values, focus order and the margin calculation.
+#include "AppTestSupport.h"
+
 #include "u_frmKalk.h"
 
 #include <QAbstractItemView>
@@ -16,9 +18,7 @@ namespace {
 class CalculatorTest : public ::testing::Test {
 protected:
     template <typename Widget> Widget* child(const char* name) {
-        auto* widget = calculator.findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return Child<Widget>(calculator, name);
     }
     QString result() { return child<QLabel>("Label1")->text(); }
     void click() { QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton); }

@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/HostileServers.h"
@@ -674,28 +674,9 @@ TEST_F(CliProcess, WsprLiveGivesTheQueryPagesLines) {
     const ClickHouseServer& database = ClickHouseServer::shared();
     // The page the query page would send for QX9ZZQ on 40m: its 100 latest spots, newest
     // first, those of 2022-05-10 among them.
-    std::vector<FixtureSpot> spots;
-    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
-        if (spot.sender == "QX9ZZQ" && spot.band == 7 && spot.time.starts_with("2022-05-10"))
-            spots.push_back(spot);
-    }
-    std::sort(spots.begin(), spots.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
-        return a.time != b.time ? a.time > b.time : a.id > b.id;
-    });
-    spots.resize(100);
-    std::vector<SpotPageRow> rows;
-    for (const FixtureSpot& spot : spots) {
-        SpotPageRow row;
-        row.timeStamp = spot.time.substr(0, 16);
-        row.call = spot.sender;
-        row.snr = std::to_string(spot.snrDb);
-        row.grid = spot.grid;
-        row.powerDbm = "+" + std::to_string(spot.powerDbm);
-        row.reporter = spot.reporter;
-        row.reporterGrid = spot.reporterGrid;
-        rows.push_back(row);
-    }
-    FakeSpotServer page(FakeSpotServer::okResponse(SpotPage(rows)));
+    const std::vector<FixtureSpot> spots = FixtureSpotsAsked("QX9ZZQ", 7, "2022-05-10", "", 100);
+    ASSERT_EQ(spots.size(), 100u);
+    FakeSpotServer page(FakeSpotServer::okResponse(FixtureQueryPage(spots)));
 
     const std::vector<std::string> question
         = {"--call", "QX9ZZQ", "--band", "40m", "--date", "2022-05-10"};

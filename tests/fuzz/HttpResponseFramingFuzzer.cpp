@@ -8,7 +8,7 @@
 // server meant, however it was framed and cut.
 #include "FuzzCheck.h"
 
-#include "retrieval/HttpResponseParser.h"
+#include "retrieval/http/HttpResponseParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

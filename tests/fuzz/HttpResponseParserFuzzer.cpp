@@ -8,10 +8,12 @@
 // without a message, a failure has a message and no body; the body never outgrows the bytes
 // fed; once settled, further bytes change nothing. A parser that reads the body of another
 // status reads a 200 answer alike, fails with the same message, and keeps a body only for
-// an answer of another status.
+// an answer of another status. A parser that hands the body to a receiver ends alike, hands
+// out the kept body's bytes in order and keeps none of them; one whose receiver stops early
+// stops there.
 #include "FuzzCheck.h"
 
-#include "retrieval/HttpResponseParser.h"
+#include "retrieval/http/HttpResponseParser.h"
 
 #include <cstdint>
 #include <string>
@@ -113,6 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FuzzRequire(errorBody.state == State::Failed, "another status still fails");
         FuzzRequire(errorBody.status == outcome.status, "with the same status");
         FuzzRequire(errorBody.error == outcome.error, "and the same message");
+    }
+
+    // The body handed out as it is read, and the receiver's stop. The receiver stops after
+    // a number of bytes drawn from the seed, or never (0).
+    const std::size_t stopAfter = firstSeed % 4 == 0 ? 0 : firstSeed * 3;
+    std::string handedOut;
+    bool emptyPiece = false;
+    HttpResponseParser receiving(HttpResponseParser::ErrorStatus::Stop,
+                                 [&](std::string_view piece) {
+                                     emptyPiece = emptyPiece || piece.empty();
+                                     handedOut.append(piece);
+                                     return stopAfter == 0 || handedOut.size() < stopAfter;
+                                 });
+    feedInPieces(receiving, bytes, largest, firstSeed);
+    FuzzRequire(!emptyPiece, "no piece is empty");
+    FuzzRequire(receiving.body().empty(), "a receiver's body is not kept");
+    if (receiving.state() == State::Stopped) {
+        FuzzRequire(stopAfter != 0 && handedOut.size() >= stopAfter, "stopped by the receiver");
+        FuzzRequire(receiving.statusCode() == 200, "only a 200 body is handed out");
+        if (outcome.state == State::Done)
+            FuzzRequire(outcome.body.starts_with(handedOut), "the body's first bytes");
+    } else {
+        FuzzRequire(receiving.state() == outcome.state, "handing out reads alike");
+        FuzzRequire(receiving.statusCode() == outcome.status, "with the same status");
+        FuzzRequire(receiving.errorText() == outcome.error, "and the same message");
+        if (outcome.state == State::Done)
+            FuzzRequire(handedOut == outcome.body, "the pieces join to the body");
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "FuzzCheck.h"
 
 #include "retrieval/PageLines.h"
+#include "support/ReferencePageLines.h"
 
 #include <cstdint>
 #include <string>
@@ -16,31 +17,6 @@
 namespace {
 
 constexpr std::string_view Prefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
-
-/// The line-end rules read one unit at a time: CR LF, lone LF and lone CR end a line; a
-/// last line without a line end counts, a line end at the very end adds nothing.
-template <typename Unit>
-std::vector<std::basic_string<Unit>> referenceLines(const std::basic_string<Unit>& text) {
-    std::vector<std::basic_string<Unit>> lines;
-    std::basic_string<Unit> line;
-    bool pending = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Unit unit = text[i];
-        if (unit == '\r' || unit == '\n') {
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-            if (unit == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += unit;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(line);
-    return lines;
-}
 
 /// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text) {
@@ -153,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     if (!utf16) {
         const std::string text = body.substr(markLength);
-        FuzzRequire(lines == referenceLines(text), "lines as the line-end rules give them");
+        FuzzRequire(lines == ReferencePageLines(text), "lines as the line-end rules give them");
         if (markLength == 0) {
             std::string joined;
             for (const std::string& line : lines)
@@ -168,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::u16string units = codeUnits(encoded, bigEndian);
     if (encoded.size() % 2 != 0)
         units += u'\uFFFD';
-    const std::vector<std::u16string> expected = referenceLines(units);
+    const std::vector<std::u16string> expected = ReferencePageLines(units);
     FuzzRequire(lines.size() == expected.size(), "one line per line end in code units");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         FuzzRequire(isValidUtf8(lines[i]), "UTF-16 text comes out as valid UTF-8");

@@ -1,5 +1,6 @@
-// Helpers of the window tests: a temporary working directory (the map picture's path is
-// relative), recorders in place of the modal boxes, and map pictures to read.
+// Helpers of the window tests: a named child widget, a temporary working directory (the map
+// picture's path is relative), recorders in place of the modal boxes, and map pictures to
+// read.
 #pragma once
 
 #include "UserMessages.h"
@@ -18,6 +19,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+/// The child widget of the given type and object name; a test failure (and nullptr) when the
+/// window has none.
+template <typename Widget> Widget* Child(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
 
 /// Runs a test inside a fresh temporary directory and goes back afterwards.
 class TemporaryWorkingDirectory {

@@ -1,10 +1,10 @@
 // The questions to wspr.live against a real ClickHouse server loaded with the fixture: the
 // spots each question finds are those the fixture holds for it, no callsign can change the
 // question, and each failure gives its message.
-#include "retrieval/NetworkError.h"
 #include "retrieval/SpotQuery.h"
-#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/http/NetworkError.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 
@@ -46,20 +46,8 @@ std::string identityOfRow(const std::string& row) {
 std::vector<std::string> expectedIdentities(const std::string& sender, std::optional<int> band,
                                             const std::string& date, const std::string& reporter,
                                             std::size_t limit) {
-    std::vector<FixtureSpot> found;
-    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
-        if (spot.sender == sender && (!band || spot.band == *band)
-            && (date.empty() || spot.time.starts_with(date))
-            && (reporter.empty() || spot.reporter == reporter))
-            found.push_back(spot);
-    }
-    std::sort(found.begin(), found.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
-        return a.time != b.time ? a.time > b.time : a.id > b.id;
-    });
-    if (found.size() > limit)
-        found.resize(limit);
     std::vector<std::string> identities;
-    for (const FixtureSpot& spot : found)
+    for (const FixtureSpot& spot : FixtureSpotsAsked(sender, band, date, reporter, limit))
         identities.push_back(identity(spot.time, spot.reporter, spot.reporterGrid, spot.grid,
                                       spot.snrDb, spot.powerDbm));
     return identities;

@@ -1,8 +1,10 @@
 #include "ClickHouseServer.h"
 
-#include "retrieval/HttpGetPage.h"
-#include "retrieval/NetworkError.h"
+#include "SpotPage.h"
+
 #include "retrieval/SpotQuery.h"
+#include "retrieval/http/HttpGetPage.h"
+#include "retrieval/http/NetworkError.h"
 
 #include <curl/curl.h>
 
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -345,4 +348,38 @@ const std::vector<FixtureSpot>& WsprLiveFixtureSpots() {
         return read;
     }();
     return spots;
+}
+
+std::vector<FixtureSpot> FixtureSpotsAsked(const std::string& sender, std::optional<int> band,
+                                           const std::string& date, const std::string& reporter,
+                                           std::size_t limit) {
+    std::vector<FixtureSpot> found;
+    for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
+        if (spot.sender == sender && (!band || spot.band == *band)
+            && (date.empty() || spot.time.starts_with(date))
+            && (reporter.empty() || spot.reporter == reporter))
+            found.push_back(spot);
+    }
+    std::sort(found.begin(), found.end(), [](const FixtureSpot& a, const FixtureSpot& b) {
+        return a.time != b.time ? a.time > b.time : a.id > b.id;
+    });
+    if (found.size() > limit)
+        found.resize(limit);
+    return found;
+}
+
+std::string FixtureQueryPage(const std::vector<FixtureSpot>& spots) {
+    std::vector<SpotPageRow> rows;
+    for (const FixtureSpot& spot : spots) {
+        SpotPageRow row;
+        row.timeStamp = spot.time.substr(0, 16);
+        row.call = spot.sender;
+        row.snr = std::to_string(spot.snrDb);
+        row.grid = spot.grid;
+        row.powerDbm = "+" + std::to_string(spot.powerDbm);
+        row.reporter = spot.reporter;
+        row.reporterGrid = spot.reporterGrid;
+        rows.push_back(row);
+    }
+    return SpotPage(rows);
 }

@@ -9,8 +9,10 @@
 // outlives its test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -67,3 +69,15 @@ struct FixtureSpot {
 
 /// The fixture's spots, in the file's order (by time, then id).
 [[nodiscard]] const std::vector<FixtureSpot>& WsprLiveFixtureSpots();
+
+/// The fixture's spots a question asks for, newest first (same second: higher id first), at
+/// most limit of them: the sender's, of the band code unless none is given, of the date
+/// ("YYYY-MM-DD") unless it is empty, of the reporter unless it is empty.
+[[nodiscard]] std::vector<FixtureSpot>
+FixtureSpotsAsked(const std::string& sender, std::optional<int> band, const std::string& date,
+                  const std::string& reporter, std::size_t limit);
+
+/// The query page that shows the spots as its rows, in their order: each row's time stamp (to
+/// the minute), sender, SNR, locators, power in dBm (with its sign) and reporter are the
+/// spot's; its other cells are SpotPageRow's defaults.
+[[nodiscard]] std::string FixtureQueryPage(const std::vector<FixtureSpot>& spots);

@@ -1,8 +1,8 @@
 # Turns a binary file into a C++ source that defines it as a byte array, so the programs need
 # no data path at run time. Run as:
 #   cmake -DINPUT=file -DOUTPUT=file.cpp -DSYMBOL=name -DHEADER=include -P EmbedBytes.cmake
-# The bytes become string-literal escapes, 64 to a line: the compiler reads those far faster
-# than an initialiser list of numbers.
+# The bytes become string-literal escapes, 64 to a line, which the compiler reads with less
+# time and memory than an initialiser list of numbers (BENCHMARKS.md has the figures).
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hexLength)
 math(EXPR byteCount "${hexLength} / 2")

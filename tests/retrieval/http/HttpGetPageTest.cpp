@@ -1,9 +1,9 @@
 // The page fetch against the fake spot server on 127.0.0.1: what goes out, what comes back,
 // and every way a fetch fails.
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 
-#include "retrieval/HttpResponseParser.h"
-#include "retrieval/NetworkError.h"
+#include "retrieval/http/HttpResponseParser.h"
+#include "retrieval/http/NetworkError.h"
 #include "support/FakeSpotServer.h"
 #include "support/TlsTestServer.h"
 
@@ -372,6 +372,33 @@ TEST(HttpGetPage, EndsAStalledFetchAfterTheNoDataLimit) {
     }
 }
 
+// A stall or a reset while the body of another status is read for its reason: the status is
+// what the caller is told, as for every other failure after such a status line.
+TEST(HttpGetPage, TellsTheStatusWhenItsBodyCannotBeRead) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const std::string head = "HTTP/1.1 503 Unavailable\r\nContent-Length: 40\r\n\r\nhalf";
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+    } cases[] = {
+        {"Stalled", {head, Behaviour::StallAfterHead}},
+        {"Reset", {head, Behaviour::ResetMidway, 7, std::chrono::milliseconds(3), head.size()}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        HttpFetchOptions options;
+        options.noDataLimit = std::chrono::milliseconds(300);
+        options.readErrorStatusBody = true;
+        std::string page;
+        HttpFetchResult result;
+        EXPECT_FALSE(HttpGetPage(server.baseAddress() + queryPath, page, result, options));
+        EXPECT_EQ(result.statusCode, 503);
+        EXPECT_EQ(result.errorText, "Unexpected response status code: 503");
+        EXPECT_EQ(result.errorStatusBody, "");
+    }
+}
+
 TEST(HttpGetPage, NoDataLimitIsNoLimitOnATransferThatMakesProgress) {
     // Twenty pieces 100 ms apart: two seconds in all, none of the silences a full 400 ms.
     const std::string body(140, 'x');
@@ -579,29 +606,191 @@ TEST(HttpGetPage, HandsOutTheBodyOfAnotherStatusWhenAsked) {
         std::string response;
         std::string error;
         std::string statusBody;
+        int status;
     } cases[] = {
         {"Refused",
          FakeSpotServer::statusResponse(400, "Bad Request", "",
                                         "Code: 62. DB::Exception: Syntax error\nmore\n"),
-         "Unexpected response status code: 400", "Code: 62. DB::Exception: Syntax error\nmore\n"},
+         "Unexpected response status code: 400", "Code: 62. DB::Exception: Syntax error\nmore\n",
+         400},
         {"ChunkedServerError",
          "HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n"
          "4\r\nbusy\r\n0\r\n\r\n",
-         "Unexpected response status code: 500", "busy"},
+         "Unexpected response status code: 500", "busy", 500},
         {"CutShort", "HTTP/1.1 503 Unavailable\r\nContent-Length: 40\r\n\r\nhalf",
-         "Unexpected response status code: 503", ""},
-        {"PageStillArrives", FakeSpotServer::okResponse("page"), "", ""},
+         "Unexpected response status code: 503", "", 503},
+        {"PageStillArrives", FakeSpotServer::okResponse("page"), "", "", 200},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         FakeSpotServer server(testCase.response);
-        std::string statusBody = "stale";
         HttpFetchOptions options;
-        options.errorStatusBody = &statusBody;
-        const Fetch result = fetch(server.baseAddress() + queryPath, options);
-        EXPECT_EQ(result.ok, testCase.error.empty());
-        EXPECT_EQ(result.error, testCase.error);
-        EXPECT_EQ(result.page, result.ok ? "page" : "");
-        EXPECT_EQ(statusBody, testCase.statusBody);
+        options.readErrorStatusBody = true;
+        std::string page = "stale page";
+        HttpFetchResult result{1, "stale error", true, "stale"};
+        const bool ok = HttpGetPage(server.baseAddress() + queryPath, page, result, options);
+        EXPECT_EQ(ok, testCase.error.empty());
+        EXPECT_EQ(result.errorText, testCase.error);
+        EXPECT_EQ(page, ok ? "page" : "");
+        EXPECT_EQ(result.errorStatusBody, testCase.statusBody);
+        EXPECT_EQ(result.statusCode, testCase.status);
+        EXPECT_FALSE(result.stopped);
     }
+}
+
+// The streamed fetch: the body handed out piece by piece as it arrives.
+namespace {
+
+struct Stream {
+    bool ok = false;
+    HttpFetchResult result;
+    std::string joined;
+    std::size_t pieces = 0;
+    bool emptyPiece = false;
+};
+
+/// Streams the address; receiver stops once stopAfterBytes have been handed out.
+Stream stream(const std::string& address, std::uint64_t stopAfterBytes = UINT64_MAX,
+              const HttpFetchOptions& options = {}) {
+    Stream out;
+    // Filled beforehand: the fetch must reset it.
+    out.result = {7, "stale error", true, "stale body"};
+    out.ok = HttpGetStream(
+        address,
+        [&out, stopAfterBytes](std::string_view piece) {
+            out.emptyPiece = out.emptyPiece || piece.empty();
+            ++out.pieces;
+            out.joined.append(piece);
+            return out.joined.size() < stopAfterBytes;
+        },
+        out.result, options);
+    return out;
+}
+
+} // namespace
+
+TEST(HttpGetStream, HandsOutPiecesThatJoinToTheBody) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const std::string body = "<tr><td>2022-05-10 12:22</td></tr>\r\n<tr><td>x</td></tr>\r\n";
+    const std::string large(3 * 1024 * 1024 + 17, 'q');
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+        std::string body;
+        std::size_t fewestPieces;
+    } cases[] = {
+        {"ContentLength", {FakeSpotServer::okResponse(body)}, body, 1},
+        {"Empty", {FakeSpotServer::okResponse("")}, "", 0},
+        {"CloseDelimited", {"HTTP/1.1 200 OK\r\n\r\n" + body}, body, 1},
+        {"ChunkedSlowly",
+         {FakeSpotServer::chunkedResponse({body.substr(0, 20), body.substr(20)}),
+          Behaviour::AnswerSlowly, 5, std::chrono::milliseconds(1)},
+         body,
+         2},
+        // Larger than one read of the socket: handed out before the whole body is there.
+        {"LargerThanOneRead", {FakeSpotServer::okResponse(large)}, large, 2},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        const Stream result = stream(server.baseAddress() + queryPath);
+        EXPECT_TRUE(result.ok) << result.result.errorText;
+        EXPECT_EQ(result.result.statusCode, 200);
+        EXPECT_EQ(result.result.errorText, "");
+        EXPECT_FALSE(result.result.stopped);
+        EXPECT_EQ(result.result.errorStatusBody, "");
+        EXPECT_TRUE(result.joined == testCase.body) << result.joined.size() << " bytes";
+        EXPECT_GE(result.pieces, testCase.fewestPieces);
+        EXPECT_FALSE(result.emptyPiece);
+    }
+}
+
+TEST(HttpGetStream, StopsWhenTheReceiverWantsNoMore) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    // An endless body: only the receiver's no ends the transfer before the size limit.
+    FakeSpotServer server({"", Behaviour::EndlessBody});
+    const Stream result = stream(server.baseAddress() + queryPath, 1024 * 1024);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.result.stopped);
+    EXPECT_EQ(result.result.errorText, "");
+    EXPECT_EQ(result.result.statusCode, 200);
+    EXPECT_GE(result.joined.size(), 1024u * 1024u);
+    // Nothing after the piece that was refused.
+    EXPECT_LT(result.joined.size(), 2u * 1024u * 1024u);
+}
+
+TEST(HttpGetStream, ReportsTheStatusAndHandsOutNothingOfAnotherStatus) {
+    const struct {
+        const char* name;
+        std::string response;
+        bool readErrorStatusBody;
+        int status;
+        std::string error;
+        std::string statusBody;
+    } cases[] = {
+        {"NotFound", FakeSpotServer::statusResponse(404, "Not Found", "", "no such page"), false,
+         404, "Unexpected response status code: 404", ""},
+        {"RefusalRead",
+         FakeSpotServer::statusResponse(400, "Bad Request", "", "Code: 62. Syntax error\n"), true,
+         400, "Unexpected response status code: 400", "Code: 62. Syntax error\n"},
+        {"Redirect",
+         FakeSpotServer::statusResponse(302, "Found", "Location: http://127.0.0.1:1/\r\n", "x"),
+         false, 302, "Unexpected response status code: 302", ""},
+        {"MalformedStatusLine", "HTP/1.1 200 OK\r\n\r\nbody", false, 0,
+         "Invalid protocol version in response: \"HTP/1.1\"", ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.response);
+        HttpFetchOptions options;
+        options.readErrorStatusBody = testCase.readErrorStatusBody;
+        const Stream result = stream(server.baseAddress() + queryPath, UINT64_MAX, options);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.result.statusCode, testCase.status);
+        EXPECT_EQ(result.result.errorText, testCase.error);
+        EXPECT_EQ(result.result.errorStatusBody, testCase.statusBody);
+        EXPECT_FALSE(result.result.stopped);
+        EXPECT_EQ(result.pieces, 0u);
+    }
+}
+
+TEST(HttpGetStream, HandsOutNoMoreThanTheBodyLimit) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    const struct {
+        const char* name;
+        Behaviour behaviour;
+        bool anyPiece;
+    } cases[] = {
+        {"NoLength", Behaviour::EndlessBody, true},
+        {"EndlessChunks", Behaviour::EndlessChunks, true},
+        // Refused at its head: not one byte is handed out.
+        {"ContentLengthTenToTheFifteenth", Behaviour::HugeContentLength, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server({"", testCase.behaviour});
+        std::uint64_t handedOut = 0;
+        HttpFetchResult result;
+        const bool ok = HttpGetStream(
+            server.baseAddress() + queryPath,
+            [&handedOut](std::string_view piece) {
+                handedOut += piece.size();
+                return true;
+            },
+            result);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(result.errorText, "Response body too large: more than 256 MiB");
+        EXPECT_EQ(result.statusCode, 200);
+        EXPECT_LE(handedOut, HttpResponseParser::MaxBodySize);
+        EXPECT_EQ(handedOut > 0, testCase.anyPiece);
+    }
+}
+
+TEST(HttpGetStream, ConnectionFailuresAreNetworkErrors) {
+    const std::string address
+        = "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort()) + queryPath;
+    HttpFetchResult result;
+    EXPECT_THROW(HttpGetStream(
+                     address, [](std::string_view) { return true; }, result),
+                 NetworkError);
 }

@@ -1,4 +1,4 @@
-#include "retrieval/HttpResponseParser.h"
+#include "retrieval/http/HttpResponseParser.h"
 
 #include "text/AsciiText.h"
 #include "text/VisibleText.h"
@@ -91,6 +91,17 @@ HttpResponseParser::State HttpResponseParser::fail(std::string message) {
     return currentState;
 }
 
+std::string HttpResponseParser::StatusFailureText(int status) {
+    return "Unexpected response status code: " + std::to_string(status);
+}
+
+HttpResponseParser::State HttpResponseParser::stop() {
+    currentLine.clear();
+    currentState = State::Stopped;
+    step = Step::Finished;
+    return currentState;
+}
+
 HttpResponseParser::State HttpResponseParser::complete() {
     step = Step::Finished;
     currentLine.clear();
@@ -104,19 +115,29 @@ HttpResponseParser::State HttpResponseParser::complete() {
 }
 
 bool HttpResponseParser::bodyFits(std::uint64_t moreBytes) {
-    if (moreBytes <= MaxBodySize && bodyBytes.size() <= MaxBodySize - moreBytes)
+    if (moreBytes <= MaxBodySize && bodySize <= MaxBodySize - moreBytes)
         return true;
     fail("Response body too large: more than " + std::to_string(MaxBodySize >> 20) + " MiB");
     return false;
 }
 
-void HttpResponseParser::appendBody(std::string_view bytes) {
+bool HttpResponseParser::appendBody(std::string_view bytes) {
+    if (bytes.empty())
+        return true;
+    bodySize += bytes.size();
+    if (handsOutBody()) {
+        if (bodyReceiver(bytes))
+            return true;
+        stop();
+        return false;
+    }
     const std::size_t needed = bodyBytes.size() + bytes.size();
     if (needed > bodyBytes.capacity()) {
         const std::size_t wanted = std::bit_ceil(std::max(needed, FirstBodyCapacity));
         bodyBytes.reserve(std::min(wanted, static_cast<std::size_t>(MaxBodySize)));
     }
     bodyBytes.append(bytes);
+    return true;
 }
 
 HttpResponseParser::LineResult HttpResponseParser::takeLine(std::string_view& input,
@@ -181,7 +202,8 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
         case Step::ChunkData: {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::uint64_t>(remaining, static_cast<std::uint64_t>(input.size())));
-            appendBody(input.substr(0, taken));
+            if (!appendBody(input.substr(0, taken)))
+                return currentState;
             input.remove_prefix(taken);
             remaining -= taken;
             if (remaining == 0) {
@@ -211,7 +233,8 @@ HttpResponseParser::State HttpResponseParser::feed(std::string_view input) {
         case Step::CloseBody:
             if (!bodyFits(input.size()))
                 return currentState;
-            appendBody(input);
+            if (!appendBody(input))
+                return currentState;
             input = {};
             break;
         case Step::Finished:
@@ -282,12 +305,12 @@ bool HttpResponseParser::handleStatusLine(std::string_view line) {
     }
     status = value;
     if (value != 200) {
-        const std::string message = "Unexpected response status code: " + std::to_string(value);
+        std::string message = StatusFailureText(value);
         if (errorStatusHandling == ErrorStatus::Stop) {
-            fail(message);
+            fail(std::move(message));
             return false;
         }
-        statusFailure = message;
+        statusFailure = std::move(message);
     }
     interim = false;
     step = Step::HeaderLine;
@@ -370,7 +393,8 @@ bool HttpResponseParser::startBody() {
         if (!bodyFits(contentLength))
             return false;
         remaining = contentLength;
-        bodyBytes.reserve(static_cast<std::size_t>(std::min(contentLength, MaxReserveBytes)));
+        if (!handsOutBody())
+            bodyBytes.reserve(static_cast<std::size_t>(std::min(contentLength, MaxReserveBytes)));
         step = Step::FixedBody;
     } else {
         step = Step::CloseBody;

@@ -2,14 +2,14 @@
 // mode); the request is written and the response read here, and HttpResponseParser makes
 // sense of the bytes. Doing the HTTP part ourselves gives the exact failure messages the
 // user sees and behaviour that does not change with the libcurl version.
-#include "retrieval/HttpGetPage.h"
+#include "retrieval/http/HttpGetPage.h"
 
 #include "text/AsciiText.h"
 #include "text/VisibleText.h"
 
-#include "retrieval/CurlApi.h"
-#include "retrieval/HttpResponseParser.h"
-#include "retrieval/NetworkError.h"
+#include "retrieval/http/CurlApi.h"
+#include "retrieval/http/HttpResponseParser.h"
+#include "retrieval/http/NetworkError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -217,40 +217,21 @@ std::string requestHead(const Target& target) {
         + "User-Agent: Mozilla/5.0\r\n" + "Connection: close\r\n\r\n";
 }
 
-} // namespace
-
-bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText) {
-    return HttpGetPage(address, pageBuffer, errorText, HttpFetchOptions{});
-}
-
-std::optional<std::string> HttpRequestHead(const std::string& address, std::string& errorText) {
-    errorText.clear();
-    const UrlHandle url(Curl().url(), Curl().url_cleanup);
-    if (!url) {
-        errorText = OutOfMemoryMessage;
-        return std::nullopt;
-    }
-    const std::optional<Target> target = parseAddress(address, url.get(), errorText);
-    if (!target)
-        return std::nullopt;
-    return requestHead(*target);
-}
-
-bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText,
-                 const HttpFetchOptions& options) {
-    errorText.clear();
-    pageBuffer.clear();
-    if (options.errorStatusBody)
-        options.errorStatusBody->clear();
+/// The fetch: connects, sends the request and feeds the parser what arrives until it has
+/// settled. Sets result.errorText for a failure before the parser settles; the caller reads
+/// the parser's outcome.
+void transfer(const std::string& address, HttpResponseParser& parser, HttpFetchResult& result,
+              const HttpFetchOptions& options) {
+    std::string& errorText = result.errorText;
 
     const UrlHandle url(Curl().url(), Curl().url_cleanup);
     if (!url) {
         errorText = OutOfMemoryMessage;
-        return false;
+        return;
     }
     const std::optional<Target> target = parseAddress(address, url.get(), errorText);
     if (!target)
-        return false;
+        return;
 
     // Declared after url: the easy handle refers to it and must go first.
     const CurlHandle curl(Curl().easy_init(), Curl().easy_cleanup);
@@ -283,7 +264,7 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     if (Curl().easy_getinfo(curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
         || socket == CURL_SOCKET_BAD) {
         errorText = SocketReadErrorMessage;
-        return false;
+        return;
     }
 
     // The no-data limit runs from the connect and starts again with every byte received.
@@ -291,15 +272,13 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
     const Wait sent = sendRequest(curl.get(), socket, requestHead(*target), deadline);
     if (sent == Wait::NoData) {
         errorText = noDataMessage(*target, options.noDataLimit);
-        return false;
+        return;
     }
     if (sent != Wait::Ready) {
         errorText = "Error writing data to socket";
-        return false;
+        return;
     }
 
-    HttpResponseParser parser(options.errorStatusBody ? HttpResponseParser::ErrorStatus::ReadBody
-                                                      : HttpResponseParser::ErrorStatus::Stop);
     std::vector<char> block(ReadBlockBytes);
     HttpResponseParser::State state = HttpResponseParser::State::Reading;
     while (state == HttpResponseParser::State::Reading) {
@@ -309,31 +288,96 @@ bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::strin
             const Wait wait = waitForSocket(socket, POLLIN, deadline);
             if (wait == Wait::NoData) {
                 errorText = noDataMessage(*target, options.noDataLimit);
-                return false;
+                return;
             }
             if (wait != Wait::Ready) {
                 errorText = SocketReadErrorMessage;
-                return false;
+                return;
             }
             continue;
         }
         if (code != CURLE_OK) {
             errorText = SocketReadErrorMessage;
-            return false;
+            return;
         }
         if (received > 0)
             deadline = Clock::now() + options.noDataLimit;
         state = received == 0 ? parser.finish()
                               : parser.feed(std::string_view(block.data(), received));
     }
-    if (state == HttpResponseParser::State::Failed) {
-        errorText = parser.errorText();
-        if (options.errorStatusBody)
-            *options.errorStatusBody = parser.takeBody();
+}
+
+HttpResponseParser::ErrorStatus errorStatusOf(const HttpFetchOptions& options) {
+    return options.readErrorStatusBody ? HttpResponseParser::ErrorStatus::ReadBody
+                                       : HttpResponseParser::ErrorStatus::Stop;
+}
+
+/// The outcome of a transfer into result; true when the parser read a whole 200 answer.
+bool settle(HttpResponseParser& parser, HttpFetchResult& result) {
+    result.statusCode = parser.statusCode();
+    switch (parser.state()) {
+    case HttpResponseParser::State::Done:
+        return true;
+    case HttpResponseParser::State::Stopped:
+        result.stopped = true;
         return false;
+    case HttpResponseParser::State::Failed:
+        result.errorText = parser.errorText();
+        result.errorStatusBody = parser.takeBody();
+        return false;
+    case HttpResponseParser::State::Reading:
+        // The connection failed before the answer was read; the transfer has set the
+        // message, unless the answer had another status, which is then what the caller is
+        // told (as for every failure the parser meets after such a status line).
+        if (result.statusCode != 0 && result.statusCode != 200)
+            result.errorText = HttpResponseParser::StatusFailureText(result.statusCode);
+        break;
     }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> HttpRequestHead(const std::string& address, std::string& errorText) {
+    errorText.clear();
+    const UrlHandle url(Curl().url(), Curl().url_cleanup);
+    if (!url) {
+        errorText = OutOfMemoryMessage;
+        return std::nullopt;
+    }
+    const std::optional<Target> target = parseAddress(address, url.get(), errorText);
+    if (!target)
+        return std::nullopt;
+    return requestHead(*target);
+}
+
+bool HttpGetStream(const std::string& address,
+                   const std::function<bool(std::string_view piece)>& onBody,
+                   HttpFetchResult& result, const HttpFetchOptions& options) {
+    result = {};
+    HttpResponseParser parser(errorStatusOf(options), onBody);
+    transfer(address, parser, result, options);
+    return settle(parser, result);
+}
+
+bool HttpGetPage(const std::string& address, std::string& pageBuffer, HttpFetchResult& result,
+                 const HttpFetchOptions& options) {
+    result = {};
+    pageBuffer.clear();
+    HttpResponseParser parser(errorStatusOf(options));
+    transfer(address, parser, result, options);
+    if (!settle(parser, result))
+        return false;
     pageBuffer = parser.takeBody();
     return true;
+}
+
+bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText,
+                 const HttpFetchOptions& options) {
+    HttpFetchResult result;
+    const bool fetched = HttpGetPage(address, pageBuffer, result, options);
+    errorText = std::move(result.errorText);
+    return fetched;
 }
 
 // libcurl is loaded and initialised by the first fetch (Curl()).

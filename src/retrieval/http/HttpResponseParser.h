@@ -7,12 +7,15 @@
 // delimited by Content-Length, chunked bodies (chunk extensions and trailers are read and
 // dropped) and bodies that run to the end of the connection. Only a final status 200 is a
 // success; every other status ends the parse as soon as its status line is read, unless the
-// parser was asked to read the body of such an answer too. A body is never let grow past
-// MaxBodySize, and one in a content coding other than identity is refused.
+// parser was asked to read the body of such an answer too. The body of a 200 answer is kept
+// (body()) or, when the parser is given a receiver, handed to it piece by piece as it is read.
+// A body is never let grow past MaxBodySize, and one in a content coding other than identity
+// is refused.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +25,8 @@ public:
     enum class State {
         Reading, ///< more bytes are wanted
         Done, ///< a complete status 200 response has been read; body() holds its body
-        Failed ///< the response is unusable; errorText() says why
+        Failed, ///< the response is unusable; errorText() says why
+        Stopped ///< the receiver of the body asked to read no more
     };
     /// What becomes of an answer whose final status is not 200.
     enum class ErrorStatus {
@@ -33,8 +37,16 @@ public:
         ReadBody
     };
 
-    explicit HttpResponseParser(ErrorStatus errorStatus = ErrorStatus::Stop)
-        : errorStatusHandling(errorStatus) { }
+    /// Takes the next piece of a 200 answer's body, never empty; returns false to stop the
+    /// reading (the state becomes Stopped). The piece lives only for the call.
+    using BodyReceiver = std::function<bool(std::string_view piece)>;
+
+    /// @param[in] errorStatus what becomes of an answer whose status is not 200.
+    /// @param[in] receiver when set, takes the body of a 200 answer as it is read, and body()
+    ///   stays empty; the body of an answer with another status is kept as without it.
+    explicit HttpResponseParser(ErrorStatus errorStatus = ErrorStatus::Stop,
+                                BodyReceiver receiver = {})
+        : errorStatusHandling(errorStatus), bodyReceiver(std::move(receiver)) { }
 
     /// Largest body kept, in bytes (256 MiB, about a thousand times the largest page the
     /// spot database sends). A larger body fails with "Response body too large: more than
@@ -53,6 +65,10 @@ public:
     static constexpr std::size_t MaxLineLength = 64 * 1024;
     static constexpr std::size_t MaxHeadLength = 1024 * 1024;
 
+    /// The message of an answer whose final status is not 200: "Unexpected response status
+    /// code: N".
+    [[nodiscard]] static std::string StatusFailureText(int status);
+
     /// Takes the next bytes of the connection. Bytes after the end of a complete response
     /// are ignored.
     /// @param[in] bytes what the connection delivered, may be empty.
@@ -69,7 +85,7 @@ public:
     [[nodiscard]] int statusCode() const { return status; }
     /// The message of a failure; empty unless state() is Failed.
     [[nodiscard]] const std::string& errorText() const { return error; }
-    /// The de-chunked body read so far.
+    /// The de-chunked body read so far (empty for a 200 answer given to a receiver).
     [[nodiscard]] const std::string& body() const { return bodyBytes; }
     /// Moves the body out (for the caller's page buffer).
     [[nodiscard]] std::string takeBody() { return std::move(bodyBytes); }
@@ -89,11 +105,15 @@ private:
     enum class LineResult { Complete, Incomplete, TooLong };
 
     State fail(std::string message);
+    State stop();
     /// The end of a complete answer: Done for status 200, Failed for another status.
     State complete();
-    /// Appends to the body, growing its storage in steps of powers of two up to MaxBodySize
-    /// so that a body near the limit never holds much more memory than its size.
-    void appendBody(std::string_view bytes);
+    /// Whether the body goes to the receiver rather than into bodyBytes.
+    [[nodiscard]] bool handsOutBody() const { return bodyReceiver && statusFailure.empty(); }
+    /// Hands the bytes to the receiver or appends them to the body, growing its storage in
+    /// steps of powers of two up to MaxBodySize so that a body near the limit never holds much
+    /// more memory than its size. False, after stopping, when the receiver wants no more.
+    bool appendBody(std::string_view bytes);
     /// False, after failing, when the body would grow past MaxBodySize by more bytes.
     bool bodyFits(std::uint64_t moreBytes);
     /// Takes one line (LF or CR LF ended) from the input into currentLine.
@@ -107,10 +127,12 @@ private:
     Step step = Step::StatusLine;
     std::string error;
     std::string bodyBytes;
+    std::uint64_t bodySize = 0; // bytes of the body read so far, kept or handed out
     std::string currentLine; // bytes of a line not yet ended
     std::size_t headBytes = 0;
     int status = 0;
     ErrorStatus errorStatusHandling;
+    BodyReceiver bodyReceiver;
     std::string statusFailure; // the message for a final status other than 200
     bool interim = false; // reading the head of a 1xx answer
     bool chunked = false;

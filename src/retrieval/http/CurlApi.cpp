@@ -1,6 +1,6 @@
-#include "retrieval/CurlApi.h"
+#include "retrieval/http/CurlApi.h"
 
-#include "retrieval/NetworkError.h"
+#include "retrieval/http/NetworkError.h"
 
 #include <dlfcn.h>
 

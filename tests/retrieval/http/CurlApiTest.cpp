@@ -1,4 +1,4 @@
-#include "retrieval/CurlApi.h"
+#include "retrieval/http/CurlApi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The response parser driven from byte buffers alone: every response is fed once in one
 // piece and once byte by byte, since the network may cut it anywhere.
-#include "retrieval/HttpResponseParser.h"
+#include "retrieval/http/HttpResponseParser.h"
 
 #include <gtest/gtest.h>
 
@@ -374,4 +374,62 @@ TEST(HttpResponseParser, ReadingTheBodyOfAnotherStatusLeavesA200Alone) {
         EXPECT_EQ(parser.finish(), State::Done) << parser.errorText();
         EXPECT_EQ(parser.body(), testCase.body);
     }
+}
+
+TEST(HttpResponseParser, HandsTheBodyToAReceiverAsItIsRead) {
+    const std::string framed[] = {
+        "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world",
+        chunkedHead + "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+        "HTTP/1.1 200 OK\r\n\r\nhello world",
+    };
+    for (const std::string& bytes : framed) {
+        SCOPED_TRACE(bytes);
+        std::vector<std::string> pieces;
+        HttpResponseParser parser(HttpResponseParser::ErrorStatus::Stop,
+                                  [&pieces](std::string_view piece) {
+                                      pieces.emplace_back(piece);
+                                      return true;
+                                  });
+        // Three bytes at a time: each piece is handed out as soon as it is read.
+        for (std::size_t at = 0; at < bytes.size(); at += 3)
+            parser.feed(std::string_view(bytes).substr(at, 3));
+        EXPECT_EQ(parser.finish(), State::Done);
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_FALSE(piece.empty());
+            EXPECT_LE(piece.size(), 3u);
+            joined += piece;
+        }
+        EXPECT_EQ(joined, "hello world");
+        EXPECT_EQ(parser.body(), "");
+    }
+}
+
+TEST(HttpResponseParser, StopsWhenTheReceiverSaysSo) {
+    std::string handedOut;
+    HttpResponseParser parser(HttpResponseParser::ErrorStatus::Stop,
+                              [&handedOut](std::string_view piece) {
+                                  handedOut.append(piece);
+                                  return false;
+                              });
+    EXPECT_EQ(parser.feed("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd"), State::Stopped);
+    EXPECT_EQ(parser.feed("efghij"), State::Stopped);
+    EXPECT_EQ(parser.finish(), State::Stopped);
+    EXPECT_EQ(handedOut, "abcd");
+    EXPECT_EQ(parser.statusCode(), 200);
+    EXPECT_EQ(parser.errorText(), "");
+}
+
+TEST(HttpResponseParser, KeepsTheBodyOfAnotherStatusFromTheReceiver) {
+    bool handedOut = false;
+    HttpResponseParser parser(HttpResponseParser::ErrorStatus::ReadBody,
+                              [&handedOut](std::string_view) {
+                                  handedOut = true;
+                                  return true;
+                              });
+    parser.feed("HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\nbusy");
+    EXPECT_EQ(parser.state(), State::Failed);
+    EXPECT_EQ(parser.errorText(), "Unexpected response status code: 500");
+    EXPECT_EQ(parser.body(), "busy");
+    EXPECT_FALSE(handedOut);
 }
