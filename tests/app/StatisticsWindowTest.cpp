@@ -289,8 +289,9 @@ TEST_F(StatisticsWindowTest, ChartsDrawTheStatistics) {
     ASSERT_EQ(angular.size(), 1);
     auto* compass = qobject_cast<QCategoryAxis*>(angular[0]);
     ASSERT_NE(compass, nullptr);
-    EXPECT_EQ(compass->categoriesLabels().constFirst(), QStringLiteral("NNE"));
-    EXPECT_EQ(compass->endValue(QStringLiteral("E")), 90.0); // clockwise from north
+    // Norwegian points of the compass: Ø for øst.
+    EXPECT_EQ(compass->categoriesLabels().constFirst(), QStringLiteral("NNØ"));
+    EXPECT_EQ(compass->endValue(QStringLiteral("Ø")), 90.0); // clockwise from north
     EXPECT_EQ(compass->endValue(QStringLiteral("N")), 360.0);
 
     const QStringList bands
