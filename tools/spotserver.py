@@ -3,6 +3,7 @@
 # spotserver.py PORT dx     reporters all over the world
 # spotserver.py PORT day    a day of spots from reporters round the world, as many as the
 #                           query's limit asks for (500 at most)
+# spotserver.py PORT three  three spots of the day, one at 00:00 and one at 23:58
 import http.server, math, random, sys, urllib.parse
 REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-24),
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
@@ -57,9 +58,13 @@ def day_page(limit):
         stamp = f"2022-05-10 {hour:02d}:{minute % 60:02d}"
         rows.append(row(i, stamp, call, grid, snr + rng.randint(-6, 6)))
     return page(rows)
+# Three spots: the first and the last minute of the day put points on the time axis's ends.
+THREE_PAGE = page([row(0, "2022-05-10 23:58", "QX4GH", "JO65HP", -2),
+                   row(1, "2022-05-10 11:10", "QX7RPT", "IO91WM", -14),
+                   row(2, "2022-05-10 00:00", "QX9FH", "FN31PR", -22)])
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        body = PAGE
+        body = THREE_PAGE if MODE == "three" else PAGE
         if MODE == "day":
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
             body = day_page(int((query.get("limit") or ["500"])[0] or 500))

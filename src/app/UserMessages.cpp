@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -55,6 +56,10 @@ UserMessages::Choice UserMessages::showErrorReport(const QString& caption, const
     if (errorReportBox())
         return errorReportBox()(caption, text);
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok | QMessageBox::Abort);
+    // The buttons carry the names the report's text gives them, whatever language Qt's own
+    // texts are shown in.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("Abort"));
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Abort ? Choice::Abort : Choice::Ignore;
 }

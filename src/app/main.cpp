@@ -4,6 +4,7 @@
 // VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
 #include "MapRadiusSetting.h"
+#include "QtTranslation.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     // Read while the application object connects to the display.
     FontConfigurationLoader fontConfiguration;
     VindroskApplication application(argc, argv);
+    InstallQtTranslation(application);
     // Parsed after Qt has taken its own options (-platform and the like) out.
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
     if (options.action != StartOptions::Action::Run)

@@ -107,6 +107,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ui.SynEdit3->setLineNumbersShown(true);
 
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    // Return in "Sender" or "QRA" runs the fetch as the button does.
+    connect(ui.leSpottedCS, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+    connect(ui.Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
     connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(ui.cbSource, &QComboBox::activated, this, [this] { emit sourceChosen(source()); });

@@ -1,9 +1,11 @@
 #include "u_frmStat.h"
 
+#include "AxisTicks.h"
 #include "ReporterTableModel.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -11,9 +13,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPen>
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -25,7 +30,18 @@ constexpr double FullCircleDeg = 360.0;
 constexpr double SectorGapShare = 0.15;
 // Points along each bar's outer arc: the chart joins points with straight lines.
 constexpr int ArcPointsPerBar = 12;
-constexpr double HoursPerDayAxis = 24.0;
+// The time axis: a tick every two hours.
+constexpr AxisTicks HourTicks{0, 2, 13};
+// Beyond the outer ticks of the time-of-day chart, a margin of this share of the span between
+// them, so that a point on a tick at the end is drawn whole.
+constexpr double AxisMarginShare = 0.04;
+// The bars' and areas' outline, in their own colour (px).
+constexpr double OutlineWidthPx = 1.0;
+// The ring labels of the rose: drawn above the bars on a light ground, right of the north line.
+constexpr double RingLabelOffsetPx = 3.0;
+const QColor RingLabelGround(255, 255, 255, 200);
+// Above the chart's own items: grid, axes, series and legend.
+constexpr double RingLabelZ = 100.0;
 
 // One colour per distance band, near to far.
 const QColor BandColours[DistanceBandCount]
@@ -34,6 +50,25 @@ const QColor BandColours[DistanceBandCount]
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whole-number ticks on a value axis, with margin (a share of the ticks' span) below the
+// first tick and above the last.
+void setTicks(QValueAxis* axis, const AxisTicks& ticks, double lowMarginShare,
+              double highMarginShare) {
+    const double span = ticks.last() - ticks.first;
+    axis->setRange(ticks.first - lowMarginShare * span, ticks.last() + highMarginShare * span);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(ticks.first);
+    axis->setTickInterval(ticks.step);
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat(QStringLiteral("%d"));
+}
+
+QPen outline(const QColor& colour) {
+    QPen pen(colour);
+    pen.setWidthF(OutlineWidthPx);
+    return pen;
 }
 
 // A chart with nothing of its own yet; the view owns it.
@@ -67,6 +102,33 @@ QLineSeries* roseOutline(const std::array<int, CompassSectorCount>& heights, QOb
     return line;
 }
 
+// The rose's ring labels, one per ring but the centre, in the radial axis's font, above the
+// bars; they follow the plot area when the chart is laid out anew.
+void addRingLabels(QPolarChart* chart, const QValueAxis* radial, const AxisTicks& rings) {
+    std::vector<std::pair<QGraphicsRectItem*, int>> labels;
+    for (int ring = 1; ring < rings.count; ++ring) {
+        const int value = rings.first + ring * rings.step;
+        auto* ground = new QGraphicsRectItem(chart); // the chart owns it
+        ground->setBrush(RingLabelGround);
+        ground->setPen(Qt::NoPen);
+        ground->setZValue(RingLabelZ);
+        ground->setData(0, TfrmStat::RingLabelKey);
+        auto* text = new QGraphicsSimpleTextItem(QString::number(value), ground);
+        text->setFont(radial->labelsFont());
+        text->setBrush(radial->labelsBrush());
+        ground->setRect(text->boundingRect());
+        labels.emplace_back(ground, value);
+    }
+    const auto place = [chart, labels] {
+        for (const auto& [ground, value] : labels) {
+            const QPointF ring = chart->mapToPosition(QPointF(0.0, value));
+            ground->setPos(ring.x() + RingLabelOffsetPx, ring.y() - ground->rect().height() / 2);
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
+    place();
+}
+
 } // namespace
 
 TfrmStat::TfrmStat(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
@@ -74,7 +136,9 @@ TfrmStat::TfrmStat(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
     reporterModel = new ReporterTableModel(this);
     ui.tblReporters->setModel(reporterModel);
     ui.tblReporters->verticalHeader()->hide();
-    ui.tblReporters->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every column as wide as its head and its cells at least, the room to spare shared out.
+    ui.tblReporters->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ui.tblReporters->viewport()->installEventFilter(this);
     ui.tblReporters->sortByColumn(ReporterTableModel::Spots, Qt::DescendingOrder);
 
     connect(ui.tblReporters, &QAbstractItemView::doubleClicked, this,
@@ -93,6 +157,7 @@ void TfrmStat::setLines(std::vector<std::string> newLines) {
     stats = ComputeSpotStatistics(lines);
     ui.lblSummary->setText(SummaryText(stats));
     reporterModel->setReporters(stats.reporters);
+    fitColumns();
     drawRose();
     drawHours();
     drawTimeOfDay();
@@ -114,6 +179,50 @@ void TfrmStat::tblReportersDblClick(int row) {
     if (!handOver || row < 0 || row >= reporterModel->rowCount())
         return;
     handOver(lines.at(reporterModel->reporterAt(row).bestLine));
+}
+
+bool TfrmStat::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.tblReporters->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmStat::fitColumns() {
+    QHeaderView* header = ui.tblReporters->horizontalHeader();
+    // The widest cell, through the view's public face (the table hides it).
+    const QAbstractItemView* cells = ui.tblReporters;
+    const int columns = reporterModel->columnCount();
+    std::vector<int> widths;
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        widths.push_back(
+            std::max(header->sectionSizeHint(column), cells->sizeHintForColumn(column)));
+        total += widths.back();
+    }
+    // Beyond the room there is, the table scrolls sideways rather than cut a head.
+    const int spare = std::max(0, ui.tblReporters->viewport()->width() - total);
+    for (int column = 0; column < columns; ++column) {
+        const int share = spare / columns + (column < spare % columns ? 1 : 0);
+        header->resizeSection(column, widths[static_cast<std::size_t>(column)] + share);
+    }
+}
+
+QString TfrmStat::compassName(int sector) {
+    // Norwegian points of the compass: Ø for øst, V for vest.
+    static const char* const Names[CompassSectorCount]
+        = {QT_TR_NOOP("N"), QT_TR_NOOP("NNØ"), QT_TR_NOOP("NØ"), QT_TR_NOOP("ØNØ"),
+           QT_TR_NOOP("Ø"), QT_TR_NOOP("ØSØ"), QT_TR_NOOP("SØ"), QT_TR_NOOP("SSØ"),
+           QT_TR_NOOP("S"), QT_TR_NOOP("SSV"), QT_TR_NOOP("SV"), QT_TR_NOOP("VSV"),
+           QT_TR_NOOP("V"), QT_TR_NOOP("VNV"), QT_TR_NOOP("NV"), QT_TR_NOOP("NNV")};
+    return tr(Names[sector]);
+}
+
+QString TfrmStat::bandName(int band) {
+    const auto upper
+        = [](int index) { return DistanceBandUpperKm[static_cast<std::size_t>(index)]; };
+    if (band == DistanceBandCount - 1)
+        return tr("over %1 km").arg(upper(band - 1));
+    return tr("%1\u2013%2 km").arg(band == 0 ? 0 : upper(band - 1)).arg(upper(band));
 }
 
 QString TfrmStat::SummaryText(const SpotStatistics& s) {
@@ -143,9 +252,8 @@ void TfrmStat::drawRose() {
     angular->setRange(0.0, FullCircleDeg);
     angular->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (int sector = 1; sector < CompassSectorCount; ++sector)
-        angular->append(fromUtf8(CompassSectorNames[static_cast<std::size_t>(sector)]),
-                        sector * CompassSectorWidthDeg);
-    angular->append(fromUtf8(CompassSectorNames[0]), FullCircleDeg);
+        angular->append(compassName(sector), sector * CompassSectorWidthDeg);
+    angular->append(compassName(0), FullCircleDeg);
     chart->addAxis(angular, QPolarChart::PolarOrientationAngular);
 
     int tallest = 0;
@@ -156,9 +264,13 @@ void TfrmStat::drawRose() {
         tallest = std::max(tallest, sum);
     }
     auto* radial = new QValueAxis;
-    radial->setRange(0, std::max(tallest, 1));
-    radial->applyNiceNumbers();
-    radial->setLabelFormat(QStringLiteral("%d"));
+    const AxisTicks rings = WholeNumberTicks(0, tallest);
+    // The polar chart spaces its rings evenly over the range; it knows no tick interval.
+    radial->setRange(rings.first, rings.last());
+    radial->setTickCount(rings.count);
+    radial->setMinorTickCount(0);
+    // Qt draws the ring labels under the bars; they are drawn above them instead.
+    radial->setLabelsVisible(false);
     chart->addAxis(radial, QPolarChart::PolarOrientationRadial);
 
     // Each band is an area between the bars' tops up to the band below and up to itself.
@@ -173,14 +285,15 @@ void TfrmStat::drawRose() {
         auto* area = new QAreaSeries;
         area->setUpperSeries(roseOutline(top, area));
         area->setLowerSeries(roseOutline(below, area));
-        area->setName(fromUtf8(DistanceBandNames[static_cast<std::size_t>(band)]));
+        area->setName(bandName(band));
         area->setColor(BandColours[band]);
-        area->setBorderColor(BandColours[band].darker(130));
+        area->setPen(Qt::NoPen);
         chart->addSeries(area);
         area->attachAxis(angular);
         area->attachAxis(radial);
         below = top;
     }
+    addRingLabels(chart, radial, rings);
 
     QStringList notes;
     if (stats.ownLocatorSpots > 0)
@@ -206,6 +319,7 @@ void TfrmStat::drawHours() {
         hours << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
     }
     set->setColor(BandColours[1]);
+    set->setPen(outline(BandColours[1]));
     auto* series = new QBarSeries;
     series->append(set);
     chart->addSeries(series);
@@ -215,9 +329,7 @@ void TfrmStat::drawHours() {
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
-    y->setRange(0, std::max(most, 1));
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%d"));
+    setTicks(y, WholeNumberTicks(0, most), 0.0, 0.0);
     y->setTitleText(tr("Spot"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
@@ -246,8 +358,7 @@ void TfrmStat::drawTimeOfDay() {
     chart->addSeries(distance);
 
     auto* x = new QValueAxis;
-    x->setRange(0.0, HoursPerDayAxis);
-    x->setTickCount(13);
+    setTicks(x, HourTicks, AxisMarginShare, AxisMarginShare);
     x->setLabelFormat(QStringLiteral("%02d"));
     x->setTitleText(tr("Klokkeslett (UTC)"));
     chart->addAxis(x, Qt::AlignBottom);
@@ -263,18 +374,15 @@ void TfrmStat::drawTimeOfDay() {
     };
     const auto [snrLow, snrHigh] = range(stats.snrByTime, -30, 10);
     auto* snrAxis = new QValueAxis;
-    snrAxis->setRange(snrLow, snrHigh);
-    snrAxis->applyNiceNumbers();
-    snrAxis->setLabelFormat(QStringLiteral("%d"));
+    setTicks(snrAxis, WholeNumberTicks(snrLow, snrHigh), AxisMarginShare, AxisMarginShare);
     snrAxis->setTitleText(tr("SNR (dB)"));
     chart->addAxis(snrAxis, Qt::AlignLeft);
     snr->attachAxis(snrAxis);
 
     const auto [distanceLow, distanceHigh] = range(stats.distanceByTime, 0, 1000);
     auto* distanceAxis = new QValueAxis;
-    distanceAxis->setRange(distanceLow, distanceHigh);
-    distanceAxis->applyNiceNumbers();
-    distanceAxis->setLabelFormat(QStringLiteral("%d"));
+    setTicks(distanceAxis, WholeNumberTicks(distanceLow, distanceHigh), AxisMarginShare,
+             AxisMarginShare);
     distanceAxis->setTitleText(tr("Avstand (km)"));
     chart->addAxis(distanceAxis, Qt::AlignRight);
     distance->attachAxis(distanceAxis);

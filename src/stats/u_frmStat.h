@@ -42,10 +42,24 @@ public:
     /// @param[in] row the row as the table shows it (from 0).
     void tblReportersDblClick(int row);
 
+    /// The data (key 0) of the rose's ring labels, items of the chart's scene.
+    static inline const QString RingLabelKey = QStringLiteral("ringLabel");
+
     /// The summary line's text for the statistics.
     [[nodiscard]] static QString SummaryText(const SpotStatistics& statistics);
 
+    /// The name of a compass sector (from 0, north) and of a distance band (from 0, nearest),
+    /// as the wind rose shows them.
+    [[nodiscard]] static QString compassName(int sector);
+    [[nodiscard]] static QString bandName(int band);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// Sizes the reporter table's columns to the table's width, none narrower than its head
+    /// or its widest cell.
+    void fitColumns();
     void drawRose();
     void drawHours();
     void drawTimeOfDay();

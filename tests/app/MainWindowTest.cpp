@@ -211,6 +211,42 @@ TEST_F(HentLoggTest, QueryTakesTheSelectedPositionsAndTypedTexts) {
         << server.lastRequest();
 }
 
+TEST_F(HentLoggTest, ReturnInSenderOrQraRunsHentLogg) {
+    const struct {
+        const char* name;
+        const char* box;
+        Qt::Key key;
+        bool fetches;
+    } cases[] = {
+        {"ReturnInSender", "leSpottedCS", Qt::Key_Return, true},
+        {"KeypadEnterInSender", "leSpottedCS", Qt::Key_Enter, true},
+        {"ReturnInQra", "Locator2", Qt::Key_Return, true},
+        {"ReturnInTheDateField", "DateTimePicker1", Qt::Key_Return, false},
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+        window.setServerBaseAddress(server.baseAddress());
+        Child<LineListView>(window, "SynEdit3")->setLines({});
+        auto* box = Child<QWidget>(window, testCase.box);
+        box->setFocus();
+        QTest::keyClick(box, testCase.key);
+        EXPECT_EQ(server.requestCount(), testCase.fetches ? 1 : 0);
+        EXPECT_EQ(lines("SynEdit3").size(), testCase.fetches ? 1u : 0u);
+    }
+    // What is typed into "Sender" is what is asked for.
+    const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({})));
+    window.setServerBaseAddress(server.baseAddress());
+    auto* sender = Child<QLineEdit>(window, "leSpottedCS");
+    sender->selectAll();
+    QTest::keyClicks(sender, QStringLiteral("QX1ABC"));
+    QTest::keyClick(sender, Qt::Key_Return);
+    EXPECT_NE(server.lastRequest().find("findcall=QX1ABC&"), std::string::npos)
+        << server.lastRequest();
+}
+
 TEST_F(HentLoggTest, DateFilterAndTheEmptyDate) {
     SpotPageRow other;
     other.timeStamp = "2022-05-11 01:02";

@@ -2,6 +2,8 @@
 // double-click on a reporter hands that reporter's best spot to the calculator.
 #include "AppTestSupport.h"
 
+#include "AxisTicks.h"
+
 #include "LineListView.h"
 #include "ReporterTableModel.h"
 #include "u_frmKalk.h"
@@ -15,6 +17,10 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -25,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QValueAxis>
 
 namespace {
 
@@ -289,8 +296,9 @@ TEST_F(StatisticsWindowTest, ChartsDrawTheStatistics) {
     ASSERT_EQ(angular.size(), 1);
     auto* compass = qobject_cast<QCategoryAxis*>(angular[0]);
     ASSERT_NE(compass, nullptr);
-    EXPECT_EQ(compass->categoriesLabels().constFirst(), QStringLiteral("NNE"));
-    EXPECT_EQ(compass->endValue(QStringLiteral("E")), 90.0); // clockwise from north
+    // Norwegian points of the compass: Ø for øst.
+    EXPECT_EQ(compass->categoriesLabels().constFirst(), QStringLiteral("NNØ"));
+    EXPECT_EQ(compass->endValue(QStringLiteral("Ø")), 90.0); // clockwise from north
     EXPECT_EQ(compass->endValue(QStringLiteral("N")), 360.0);
 
     const QStringList bands
@@ -358,6 +366,231 @@ TEST_F(StatisticsWindowTest, FailingHandOverIsReportedAsFromTheList) {
     // The fields before the bad one have been handed over, as from the list.
     EXPECT_EQ(calculator->findChild<QLineEdit*>("leSpotterCS")->text(), QStringLiteral("QX7RPT"));
     EXPECT_EQ(calculator->findChild<QSpinBox*>("SpinEdit1")->value(), -21);
+}
+
+// The ticks a value axis shows: from its anchor at its interval (dynamic ticks), else evenly
+// over its range.
+QList<double> TickValues(const QValueAxis* axis) {
+    QList<double> values;
+    if (axis->tickType() == QValueAxis::TicksDynamic) {
+        const double step = axis->tickInterval();
+        double value
+            = axis->tickAnchor() + std::ceil((axis->min() - axis->tickAnchor()) / step) * step;
+        for (; value <= axis->max() + 1e-9; value += step)
+            values << value;
+    } else {
+        for (int i = 0; i < axis->tickCount(); ++i)
+            values << axis->min() + (axis->max() - axis->min()) * i / (axis->tickCount() - 1);
+    }
+    return values;
+}
+
+QValueAxis* ValueAxis(QChart* chart, Qt::Alignment alignment) {
+    const auto axes = chart->axes(alignment == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+    for (QAbstractAxis* axis : axes)
+        if (axis->alignment() == alignment)
+            return qobject_cast<QValueAxis*>(axis);
+    return nullptr;
+}
+
+// Every tick a whole number, the labels ("%d") all different, the largest count under the top
+// tick, at most six steps.
+void ExpectWholeDistinctTicks(const QValueAxis* axis, int count) {
+    ASSERT_NE(axis, nullptr);
+    const QList<double> ticks = TickValues(axis);
+    ASSERT_GE(ticks.size(), 2);
+    EXPECT_LE(ticks.size(), 7);
+    QStringList labels;
+    for (const double tick : ticks) {
+        EXPECT_EQ(tick, std::round(tick));
+        labels << QString::asprintf("%d", static_cast<int>(tick));
+    }
+    labels.removeDuplicates();
+    EXPECT_EQ(labels.size(), ticks.size()) << labels.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(ticks.first(), 0.0);
+    EXPECT_GE(ticks.last(), count);
+    EXPECT_LE(axis->max(), ticks.last() + 1e-9) << "a count axis ends at its top tick";
+}
+
+class CountAxisTicks : public StatisticsWindowTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(CountAxisTicks, AreWholeAndDistinct) {
+    const int count = GetParam();
+    // All spots due east at 500 km, in the 13 UTC hour.
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(QStringLiteral("2022-05-10 13:%1;QX%2;JO65HP;-3;37;500;90")
+                            .arg(i % 60, 2, 10, QLatin1Char('0'))
+                            .arg(i)
+                            .toStdString());
+    list->setLines(lines);
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    {
+        SCOPED_TRACE("Spot per time");
+        ExpectWholeDistinctTicks(
+            ValueAxis(stat->findChild<QChartView*>("chartHours")->chart(), Qt::AlignLeft), count);
+    }
+    SCOPED_TRACE("Vindrose");
+    auto* rose = qobject_cast<QPolarChart*>(stat->findChild<QChartView*>("chartRose")->chart());
+    ASSERT_NE(rose, nullptr);
+    const auto radial = rose->axes(QPolarChart::PolarOrientationRadial);
+    ASSERT_EQ(radial.size(), 1);
+    const auto* rings = qobject_cast<QValueAxis*>(radial[0]);
+    ExpectWholeDistinctTicks(rings, count);
+    // The rings' own labels: one per ring but the centre.
+    QStringList labels;
+    for (QGraphicsItem* item : rose->scene()->items())
+        if (item->data(0) == TfrmStat::RingLabelKey)
+            labels << static_cast<QGraphicsSimpleTextItem*>(item->childItems().value(0))->text();
+    labels.sort();
+    QStringList expected;
+    for (const double tick : TickValues(rings).mid(1))
+        expected << QString::number(static_cast<int>(tick));
+    expected.sort();
+    EXPECT_EQ(labels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountAxisTicks, ::testing::Values(0, 1, 2, 3, 5, 7, 10, 37, 500),
+                         [](const auto& info) { return "Spots" + std::to_string(info.param); });
+
+TEST(AxisTicksTest, CoverTheValuesInWholeSteps) {
+    const struct {
+        const char* name;
+        int low, high;
+        AxisTicks ticks;
+    } cases[] = {
+        {"Nothing", 0, 0, {0, 1, 2}},
+        {"One", 0, 1, {0, 1, 2}},
+        {"Three", 0, 3, {0, 1, 4}},
+        {"Seven", 0, 7, {0, 2, 5}},
+        {"ThirtySeven", 0, 37, {0, 10, 5}},
+        {"FiveHundred", 0, 500, {0, 100, 6}},
+        {"SnrDefault", -30, 10, {-30, 10, 5}},
+        {"SnrWide", -37, 9, {-40, 10, 6}},
+        {"OneNegativeValue", -3, -3, {-3, 1, 2}},
+        {"Distance", 0, 17664, {0, 5000, 5}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const AxisTicks ticks = WholeNumberTicks(testCase.low, testCase.high);
+        EXPECT_EQ(ticks.first, testCase.ticks.first);
+        EXPECT_EQ(ticks.step, testCase.ticks.step);
+        EXPECT_EQ(ticks.count, testCase.ticks.count);
+        EXPECT_LE(ticks.first, testCase.low);
+        EXPECT_GE(ticks.last(), testCase.high);
+    }
+}
+
+// Points at the ends of the day and of the value ranges are drawn whole: the axes reach beyond
+// them by more than a marker's half.
+TEST_F(StatisticsWindowTest, PointsOnTheAxisEndsAreDrawnWhole) {
+    list->setLines({"2022-05-10 00:00;QX1;JO65HP;-30;37;0;90",
+                    "2022-05-10 23:59;QX2;FN42LI;10;37;20000;289",
+                    "2022-05-10 12:00;QX3;FN42LI;-7;37;5000;289"});
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    stat->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    RunPendingEvents();
+    QChart* day = stat->findChild<QChartView*>("chartTimeOfDay")->chart();
+    const QRectF plot = day->plotArea();
+    ASSERT_GT(plot.width(), 100.0);
+    for (QAbstractSeries* series : day->series()) {
+        auto* points = qobject_cast<QScatterSeries*>(series);
+        ASSERT_NE(points, nullptr);
+        const double half = points->markerSize() / 2;
+        for (const QPointF& point : points->points()) {
+            SCOPED_TRACE(points->name().toStdString() + " at " + std::to_string(point.x()) + ", "
+                         + std::to_string(point.y()));
+            const QPointF at = day->mapToPosition(point, series);
+            EXPECT_TRUE(plot.contains(QRectF(at - QPointF(half, half), QSizeF(2 * half, 2 * half))))
+                << at.x() << ", " << at.y();
+        }
+    }
+    // The margin is outside the outer ticks: the labels still run 00 to 24.
+    const QValueAxis* time = ValueAxis(day, Qt::AlignBottom);
+    ASSERT_NE(time, nullptr);
+    EXPECT_LT(time->min(), 0.0);
+    EXPECT_GT(time->max(), 24.0);
+    EXPECT_EQ(TickValues(time).first(), 0.0);
+    EXPECT_EQ(TickValues(time).last(), 24.0);
+}
+
+// The ring labels lie above the bars: a tall bar due north, under the labels, does not hide
+// them.
+TEST_F(StatisticsWindowTest, RingLabelsAreNotHiddenByBars) {
+    std::vector<std::string> lines(37, "2022-05-10 13:00;QX1;JO65HP;-3;37;500;0");
+    list->setLines(lines);
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    RunPendingEvents();
+    QChart* rose = stat->findChild<QChartView*>("chartRose")->chart();
+    int seen = 0;
+    for (QGraphicsItem* item : rose->scene()->items()) {
+        if (item->data(0) != TfrmStat::RingLabelKey)
+            continue;
+        ++seen;
+        const QPointF centre = item->sceneBoundingRect().center();
+        const QList<QGraphicsItem*> under
+            = rose->scene()->items(centre, Qt::IntersectsItemShape, Qt::DescendingOrder);
+        ASSERT_FALSE(under.isEmpty());
+        EXPECT_TRUE(under.first() == item || under.first()->parentItem() == item)
+            << "label at " << centre.x() << ", " << centre.y() << " is covered";
+        EXPECT_TRUE(item->isVisible());
+    }
+    EXPECT_EQ(seen, 4); // 10, 20, 30, 40
+}
+
+// The bars have no outline of another colour, and none thicker than a pixel.
+TEST_F(StatisticsWindowTest, BarOutlinesAreThinAndInTheBarsColour) {
+    list->setLines(DayLines);
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    const auto thinInOwnColour = [](const QPen& pen, const QColor& fill) {
+        return pen.style() == Qt::NoPen || (pen.color() == fill && pen.widthF() <= 1.0);
+    };
+    for (QAbstractSeries* series : stat->findChild<QChartView*>("chartRose")->chart()->series()) {
+        auto* area = qobject_cast<QAreaSeries*>(series);
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(thinInOwnColour(area->pen(), area->color())) << area->name().toStdString();
+    }
+    const auto* bars = qobject_cast<QBarSeries*>(
+        stat->findChild<QChartView*>("chartHours")->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    QBarSet* set = bars->barSets().value(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(thinInOwnColour(set->pen(), set->color()));
+}
+
+// Every column head is as wide as its text, the sort mark included, in a wide window and in a
+// narrow one, sorted by any column.
+TEST_F(StatisticsWindowTest, ColumnHeadsAreNeverCut) {
+    list->setLines(DayLines);
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    stat->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
+    auto* table = stat->findChild<QTableView*>("tblReporters");
+    QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (const int width : {900, 600, 400}) {
+        for (const int sorted : {ReporterTableModel::Spots, ReporterTableModel::WorstSnr}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", sorted by "
+                         + std::to_string(sorted));
+            stat->resize(width, 680);
+            table->sortByColumn(sorted, Qt::DescendingOrder);
+            RunPendingEvents();
+            int total = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                const QString text = table->model()->headerData(column, Qt::Horizontal).toString();
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(text));
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+                total += header->sectionSize(column);
+            }
+            // Room to spare is shared out: the heads fill the table.
+            EXPECT_GE(total, table->viewport()->width());
+        }
+    }
 }
 
 } // namespace

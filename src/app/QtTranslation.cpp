@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtTranslation.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+QTranslator* InstallQtTranslation(QCoreApplication& application, const QString& folder) {
+    // Bokmål first, under its own code and the older "no"; Nynorsk is the nearest written
+    // standard after it.
+    for (const char* name : {"qtbase_nb", "qtbase_no", "qtbase_nn"}) {
+        auto translator = std::make_unique<QTranslator>(&application);
+        if (translator->load(QString::fromLatin1(name), folder)
+            && QCoreApplication::installTranslator(translator.get()))
+            return translator.release();
+    }
+    return nullptr;
+}
