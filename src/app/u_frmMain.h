@@ -9,7 +9,7 @@
 
 #include "MapMarkerStamps.h"
 
-#include "analysis/SpotTable.h"
+#include "analysis/SpotPagePipeline.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotSource.h"
@@ -77,7 +77,9 @@ public:
     void FormClose();
     /// "Hent logg": fetch, extract, analyse, redraw.
     void Button1Click();
-    /// The analysis of the spot rows into the analysis list.
+    /// The analysis of the spot rows into the analysis list and Locator2: the one "Hent logg"
+    /// has made of SynEdit2's rows, or SynEdit2's rows analysed now. A failure is raised with
+    /// the lines before it in the list.
     void Button2Click();
     /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
     /// the HTTP level, a NetworkError thrown below it.
@@ -157,13 +159,12 @@ private:
     void paintMapArea(QPaintEvent* event);
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
-    // The page's lines of the query page, or of wspr.live with its spot rows; false with the
-    // message in errorText when the fetch failed.
+    // Fetches the query page, or wspr.live's answer, and hands it to the page's pipeline;
+    // false with the message in errorText when the fetch failed.
     bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                        std::vector<std::string>& pageLines, std::string& errorText);
+                        SpotPagePipeline& page, std::string& errorText);
     bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                       std::vector<std::string>& pageLines, std::vector<std::string>& spotRows,
-                       std::string& errorText);
+                       SpotPagePipeline& page, std::string& errorText);
     // DrawMapBackground, with a picture fault reported once per run: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawMapBackgroundReportedOnce();
@@ -179,7 +180,8 @@ private:
     std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
     QString settingsProblem;
     HttpFetchOptions fetchOptions;
-    SpotTable spotTable;
+    // The page "Hent logg" has fetched and analysed, until Button2Click shows its analysis.
+    std::unique_ptr<SpotPagePipeline> fetchedPage;
     double radiusKm = MapRadiusKm;
 
     mutable QImage MapBitmap; // made white on its first use after FormCreate (bareMapPending)
