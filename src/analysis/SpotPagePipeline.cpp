@@ -123,7 +123,7 @@ void SpotPagePipeline::analyseWholePage(std::string_view body, unsigned threads,
     // The slices start right after line feeds, where the whole page's splitting starts a
     // line afresh. UTF-16 text is converted whole first: one slice.
     std::vector<std::size_t> starts{0};
-    const bool utf16 = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
+    const bool utf16 = StartsWithUtf16ByteOrderMark(body);
     const std::size_t count
         = utf16 || sliceBytes == 0 ? 1 : std::min<std::size_t>(threads, body.size() / sliceBytes);
     for (std::size_t k = 1; k < count; ++k) {
@@ -149,8 +149,7 @@ void SpotPagePipeline::analyseWholePage(std::string_view body, unsigned threads,
     join(found);
 }
 
-void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows,
-                                       std::string_view answerBody) {
+void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::string_view answerBody) {
     streamed.reset();
     if (keep.pageLines)
         keptPageLines = SplitPageLines(answerBody);

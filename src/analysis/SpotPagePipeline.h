@@ -85,9 +85,7 @@ public:
     [[nodiscard]] const std::vector<std::string>& spotRows() const { return keptSpotRows; }
     /// The transmitter's locator of the last row analysed, the failing row's when it was read
     /// before the failure; none when no row got that far.
-    [[nodiscard]] const std::optional<std::string>& transmitterLocator() const {
-        return locator;
-    }
+    [[nodiscard]] const std::optional<std::string>& transmitterLocator() const { return locator; }
     /// Whether the analysis failed (a row whose SNR, power or a locator digit is not an
     /// integer; ConversionError), ending the lines before the failing row.
     [[nodiscard]] bool failed() const { return static_cast<bool>(failure); }

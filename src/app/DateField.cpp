@@ -8,7 +8,7 @@
 
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setDateRange(EmptyDate, QDate(9999, 12, 31));
+    setDateRange(EmptyDate, QDate(LastChosenDate.year, LastChosenDate.month, LastChosenDate.day));
     setSpecialValueText(QStringLiteral("NULL"));
     setCalendarPopup(true);
     // The calendar is made when its popup first opens (making it here was a third of the

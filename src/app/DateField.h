@@ -4,6 +4,8 @@
 // field's special value text.
 #pragma once
 
+#include "text/CalendarDate.h"
+
 #include <string>
 
 #include <QDate>
@@ -14,7 +16,8 @@ class DateField : public QDateEdit {
 
 public:
     /// The first date the user can choose.
-    static inline const QDate FirstDate{1752, 10, 1};
+    static inline const QDate FirstDate{FirstChosenDate.year, FirstChosenDate.month,
+                                        FirstChosenDate.day};
     /// The date that stands for an empty field.
     static inline const QDate EmptyDate = FirstDate.addDays(-1);
 
