@@ -1,5 +1,6 @@
 // The log command on a page file.
 
+#include "analysis/RunOnThreads.h"
 #include "analysis/SpotPagePipeline.h"
 #include "cli/LogCommand.h"
 #include "cli/LogCommandOutput.h"
@@ -9,7 +10,9 @@
 #include "text/LargeBytes.h"
 #include "text/VisibleText.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -60,13 +63,24 @@ bool readPageFile(const std::string& path, Consumer&& consume, std::string& erro
 constexpr std::size_t WholePageFromBytes = std::size_t{4} << 20;
 constexpr std::size_t WholePageAtMostBytes = std::size_t{256} << 20;
 
+/// An open file descriptor, closed when it goes.
+struct Descriptor {
+    explicit Descriptor(int number) : number(number) { }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (number >= 0)
+            ::close(number);
+    }
+    int number;
+};
+
 /// How readLargePageFile ended.
 enum class LargeRead { Read, NotLarge, Failed };
 
-/// Reads a regular file of WholePageFromBytes or more whole into buffer (length bytes), in one
-/// read loop; a smaller or a longer file, one that is not a regular file, one there is no
-/// memory to hold, or one that grows while it is read is left to the reading piece by piece
-/// (NotLarge).
+/// Reads a regular file of WholePageFromBytes or more whole into buffer (length bytes); a
+/// smaller file, or one that is not a regular file or grows while it is read, is left to the
+/// reading piece by piece (NotLarge).
 LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer>& buffer,
                             std::size_t& length, std::string& errorText) {
     struct stat status { };
@@ -74,34 +88,66 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
         || static_cast<std::size_t>(status.st_size) < WholePageFromBytes
         || static_cast<std::size_t>(status.st_size) > WholePageAtMostBytes)
         return LargeRead::NotLarge;
-    const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.number < 0) {
         errorText = unreadablePageFile(path);
         return LargeRead::Failed;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
     try {
-        // A byte more than the file held tells a file that has grown since. The buffer is
-        // mapped in huge pages where the system has them, which pays for a whole run
-        // (BENCHMARKS.md, "Page file reading and the command line").
-        buffer = std::make_unique<LargeBuffer>(size + 1);
+        buffer = std::make_unique<LargeBuffer>(size);
     } catch (const std::bad_alloc&) {
         return LargeRead::NotLarge; // read piece by piece, as small pages are
     }
-    std::size_t done = 0;
-    std::size_t got;
-    while (done <= size
-           && (got = std::fread(buffer->data() + done, 1, size + 1 - done, file.get())) > 0)
-        done += got;
-    if (std::ferror(file.get())) {
+
+    // The file is read in parts, each on a thread of its own into its place, so that the
+    // copies out of the page cache and the faulting-in of the buffer share the threads; it
+    // pays for a whole run (BENCHMARKS.md, "Page file reading and the command line"). The
+    // plain form is readPageFile's loop. A part's errno when it could not be read, and whether
+    // it was read whole (a file cut short is not).
+    const std::size_t parts = std::clamp<std::size_t>(size / SpotPagePipeline::DefaultSliceBytes, 1,
+                                                      SpotPagePipeline::DefaultThreads());
+    std::vector<int> partErrors(parts, 0);
+    std::vector<char> partWhole(parts, 0);
+    const auto readPart = [&](std::size_t k) {
+        const std::size_t from = size / parts * k;
+        const std::size_t to = k + 1 == parts ? size : size / parts * (k + 1);
+        std::size_t done = from;
+        while (done < to) {
+            const ssize_t got
+                = ::pread(file.number, buffer->data() + done, to - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                partErrors[k] = errno;
+                return;
+            }
+            if (got == 0)
+                return; // the file ended early
+            done += static_cast<std::size_t>(got);
+        }
+        partWhole[k] = 1;
+    };
+    RunOnThreads(parts, readPart);
+    for (const int error : partErrors) {
+        if (error != 0) {
+            errno = error;
+            errorText = unreadablePageFile(path);
+            return LargeRead::Failed;
+        }
+    }
+    // A file that changed its length meanwhile is read piece by piece, from its start.
+    char more = 0;
+    const ssize_t beyond = ::pread(file.number, &more, 1, static_cast<off_t>(size));
+    if (beyond < 0) {
         errorText = unreadablePageFile(path);
         return LargeRead::Failed;
     }
-    if (done > size) {
+    if (beyond > 0 || std::find(partWhole.begin(), partWhole.end(), 0) != partWhole.end()) {
         buffer.reset();
         return LargeRead::NotLarge;
     }
-    length = done; // a file cut short meanwhile is read as it stands
+    length = size;
     return LargeRead::Read;
 }
 
