@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/SpotPagePipeline.h"
 
+#include "analysis/LinjeType.h"
 #include "analysis/RunOnThreads.h"
+#include "retrieval/PageLines.h"
+#include "retrieval/SpotRowExtraction.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <utility>

@@ -12,14 +12,10 @@
 //     if (pipeline.failed()) report(pipeline.failureText());
 #pragma once
 
-#include "analysis/LinjeType.h"
 #include "analysis/SpotAnalysis.h"
-#include "retrieval/PageLines.h"
-#include "retrieval/SpotRowExtraction.h"
 
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

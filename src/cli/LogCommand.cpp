@@ -6,6 +6,7 @@
 #include "cli/LogCommandOutput.h"
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/SpotQuery.h"
+#include "retrieval/SpotRowExtraction.h"
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveQuery.h"
 

@@ -5,6 +5,7 @@
 #include "cli/LogCommand.h"
 #include "cli/LogCommandOutput.h"
 
+#include "retrieval/SpotRowExtraction.h"
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/LargeBytes.h"

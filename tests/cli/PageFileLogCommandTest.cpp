@@ -2,6 +2,7 @@
 #include "analysis/SpotPagePipeline.h"
 #include "cli/LogCommand.h"
 #include "cli/LogCommandOutput.h"
+#include "retrieval/SpotRowExtraction.h"
 #include "support/SpotPage.h"
 #include "support/StringOutput.h"
 
