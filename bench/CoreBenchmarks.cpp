@@ -5,8 +5,8 @@
 // Each extraction benchmark reports "per_row", the time per spot row, so that the cost curve
 // over the page sizes can be read off directly: it should stay flat.
 #include "analysis/SpotAnalysis.h"
+#include "analysis/SpotPagePipeline.h"
 #include "analysis/SpotTable.h"
-#include "cli/LogAnalysis.h"
 #include "geo/Locator.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/PageLines.h"
@@ -156,24 +156,19 @@ BENCHMARK(BM_StreamedPageAnalysisNewReporters)->Arg(500)->Arg(50000)->Unit(bench
 void BM_PageAnalysisInSlices(benchmark::State& state) {
     const std::int64_t rows = state.range(0);
     const std::string body = generatedPage(rows);
-    class Discard final : public TextOutput {
-    public:
-        void write(std::string_view text) override { written += text.size(); }
-        bool flush() override { return true; }
-        std::size_t written = 0;
-    };
     for (auto _ : state) {
-        Discard out;
-        Discard err;
-        LogAnalysis analysis(CliOptions{}, out, err);
-        analysis.analyseWholePage(body);
-        if (analysis.finishPage() != 0)
+        SpotPagePipeline pipeline(DateText(2022, 5, 10));
+        pipeline.analyseWholePage(body);
+        if (pipeline.failed() || pipeline.lacksSpotTable())
             state.SkipWithError("the page's analysis failed");
-        benchmark::DoNotOptimize(out.written);
+        std::size_t written = 0;
+        for (const std::string_view text : pipeline.analysisTexts())
+            written += text.size();
+        benchmark::DoNotOptimize(written);
     }
     state.SetItemsProcessed(state.iterations() * rows);
     state.counters["per_row"] = perItem(static_cast<double>(rows));
-    state.counters["threads"] = static_cast<double>(LogAnalysis::DefaultThreads());
+    state.counters["threads"] = static_cast<double>(SpotPagePipeline::DefaultThreads());
 }
 BENCHMARK(BM_PageAnalysisInSlices)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -182,8 +182,7 @@ void checkPages(Random& random, std::size_t count) {
             if (l + 1 < lines || below(random, 2) == 0)
                 body += Ends[below(random, std::size(Ends))];
         }
-        if (body.starts_with("\xEF\xBB\xBF") || body.starts_with("\xFF\xFE")
-            || body.starts_with("\xFE\xFF"))
+        if (body.starts_with(Utf8ByteOrderMark) || StartsWithUtf16ByteOrderMark(body))
             continue; // the byte-order marks have tests of their own
         PageLineSplitter splitter;
         std::vector<std::string> fast;

@@ -2,6 +2,7 @@
 
 #include "geo/GreatCircle.h"
 #include "geo/Locator.h"
+#include "retrieval/SpotRowField.h"
 #include "text/LargeBytes.h"
 #include "text/NumberText.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 /// The fields 1..10 the analysis reads, each ended by a ";"; found in one pass over the row.
 /// fields[k - 1] is field k, empty when fewer than k semicolons exist.
-constexpr int FieldsRead = 10;
+constexpr int FieldsRead = static_cast<int>(SpotRowIndex(SpotRowField::ReporterLocator)) + 1;
 
 std::array<std::string_view, FieldsRead> leadingFields(std::string_view row) {
     std::array<std::string_view, FieldsRead> fields{};
@@ -355,14 +356,15 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     const auto fields = leadingFields(row);
 
     // Fields in row order; a failing conversion leaves the earlier ones stored.
-    setText(record.TimeStamp, fields[0]);
-    record.Snr = TextToInteger(fields[3]);
-    setText(record.Grid, fields[5]);
+    const auto field = [&fields](SpotRowField name) { return fields[SpotRowIndex(name)]; };
+    setText(record.TimeStamp, field(SpotRowField::TimeStamp));
+    record.Snr = TextToInteger(field(SpotRowField::SnrDb));
+    setText(record.Grid, field(SpotRowField::SenderLocator));
     if (locatorRead)
         locatorRead(record.Grid);
-    record.PowerDbm = TextToInteger(fields[6]);
-    setText(record.Reporter, fields[8]);
-    setText(record.ReporterGrid, fields[9]);
+    record.PowerDbm = TextToInteger(field(SpotRowField::PowerDbm));
+    setText(record.Reporter, field(SpotRowField::Reporter));
+    setText(record.ReporterGrid, field(SpotRowField::ReporterLocator));
 
     // The decoding is a pure function of the locator: the same locator gives the same point,
     // or none, or fails the same way, every time; so does a reporter's distance and bearing

@@ -9,6 +9,8 @@
 // fewer characters edits the selected part of the date as Qt's date field does.
 #pragma once
 
+#include "text/CalendarDate.h"
+
 #include <string>
 
 #include <QDate>
@@ -21,9 +23,11 @@ class DateField : public QDateEdit {
 
 public:
     /// The first date the user can choose.
-    static inline const QDate FirstDate{1752, 10, 1};
+    static inline const QDate FirstDate{FirstChosenDate.year, FirstChosenDate.month,
+                                        FirstChosenDate.day};
     /// The last date the user can choose.
-    static inline const QDate LastDate{9999, 12, 31};
+    static inline const QDate LastDate{LastChosenDate.year, LastChosenDate.month,
+                                       LastChosenDate.day};
     /// The date that stands for an empty field.
     static inline const QDate EmptyDate = FirstDate.addDays(-1);
 

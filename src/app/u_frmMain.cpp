@@ -9,6 +9,7 @@
 #include "analysis/AnalysisCsv.h"
 #include "analysis/AnalysisLineFields.h"
 #include "analysis/SpotAnalysis.h"
+#include "analysis/SpotPagePipeline.h"
 #include "geo/Locator.h"
 #include "map/MapRadius.h"
 #include "retrieval/PageLines.h"
@@ -185,6 +186,7 @@ void TfrmMain::Button1Click() {
     ui.SynEdit2->clearLines();
     ui.SynEdit3->clearLines();
     setPageNote(QString());
+    fetchedPage.reset();
     if (!settingsProblem.isEmpty()) {
         // Told once; the fetch goes on with the default server.
         const QString problem = std::exchange(settingsProblem, QString());
@@ -195,35 +197,34 @@ void TfrmMain::Button1Click() {
     const int bandPosition = selectedPosition(ui.cbBand);
     const bool fromWsprLive = source() == SpotSource::WsprLive;
 
-    std::vector<std::string> pageLines;
-    std::vector<std::string> spotRows;
+    // The page's lines for SynEdit1, its spot rows of the date for SynEdit2 and their analysis
+    // lines, which Button2Click shows.
+    auto page = std::make_unique<SpotPagePipeline>(ui.DateTimePicker1->dateText(),
+                                                   SpotPagePipeline::Keep{true, true});
     {
         const BusyCursor busy;
         std::string errorText;
         const bool fetched = fromWsprLive
-            ? fetchWsprLive(reporter, bandPosition, limitPosition, pageLines, spotRows, errorText)
-            : fetchQueryPage(reporter, bandPosition, limitPosition, pageLines, errorText);
+            ? fetchWsprLive(reporter, bandPosition, limitPosition, *page, errorText)
+            : fetchQueryPage(reporter, bandPosition, limitPosition, *page, errorText);
         if (!fetched) {
             UserMessages::showFetchFailure(this, fromUtf8(errorText));
             return;
         }
-        // SynEdit1 holds exactly these lines; the extraction reads them from here.
-        if (!fromWsprLive && !PageHoldsTableRow(pageLines))
+        if (page->lacksSpotTable())
             setPageNote(fromUtf8(std::string(NoSpotTableMessage)));
-        ui.SynEdit1->setLines(pageLines);
+        ui.SynEdit1->setLines(page->pageLines());
         ui.SynEdit2->clearLines();
     }
 
-    // wspr.live has answered with the spots of the date alone.
-    if (!fromWsprLive)
-        spotRows = ExtractSpotRows(pageLines, ui.DateTimePicker1->dateText());
-    ui.SynEdit2->appendLines(spotRows);
+    ui.SynEdit2->appendLines(page->spotRows());
+    fetchedPage = std::move(page);
     Button2Click();
     Update();
 }
 
 bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                              std::vector<std::string>& pageLines, std::string& errorText) {
+                              SpotPagePipeline& page, std::string& errorText) {
     std::string base;
     if (!PrepareServerBaseAddress(baseAddress, base, errorText))
         return false;
@@ -232,13 +233,12 @@ bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int
                                                   ui.leSpottedCS->text().toStdString(), reporter);
     if (!this->HttpGetPage(address, pageBuffer, errorText))
         return false;
-    pageLines = SplitPageLines(pageBuffer);
+    page.analyseWholePage(pageBuffer);
     return true;
 }
 
 bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                             std::vector<std::string>& pageLines,
-                             std::vector<std::string>& spotRows, std::string& errorText) {
+                             SpotPagePipeline& page, std::string& errorText) {
     std::string base;
     if (!PrepareServerBaseAddress(wsprLiveBaseAddress, base, errorText))
         return false;
@@ -259,24 +259,27 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
     if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
                              answer, errorText, fetchOptions))
         return false;
-    pageLines = SplitPageLines(answer.body);
-    spotRows = std::move(answer.spotRows);
+    // wspr.live has answered with the spots of the date alone.
+    page.analyseSpotRows(std::move(answer.spotRows), answer.body);
     return true;
 }
 
 void TfrmMain::Button2Click() {
-    std::vector<std::string> analysed;
-    AnalysisSink sink;
-    sink.locatorRead = [this](const std::string& grid) { ui.Locator2->setText(fromUtf8(grid)); };
-    sink.lineAnalysed = [&analysed](const std::string& line) { analysed.push_back(line); };
-    try {
-        AnalyseSpotRows(ui.SynEdit2->lines(), spotTable, sink);
-    } catch (...) {
-        // The lines of the rows before the failing one stay in the list.
-        ui.SynEdit3->appendLines(analysed);
-        throw;
+    // The analysis reads the rows SynEdit2 holds. "Hent logg" has analysed them already, as
+    // they came; the view holds them as they came unless it could not keep their bytes (text
+    // that is not UTF-8, a lone empty row), and then what it holds is analysed.
+    std::unique_ptr<SpotPagePipeline> analysed = std::move(fetchedPage);
+    std::vector<std::string> rows = ui.SynEdit2->lines();
+    if (!analysed || analysed->spotRows() != rows) {
+        analysed = std::make_unique<SpotPagePipeline>(std::string());
+        analysed->analyseSpotRows(std::move(rows));
     }
-    ui.SynEdit3->appendLines(analysed);
+    if (const std::optional<std::string>& grid = analysed->transmitterLocator())
+        ui.Locator2->setText(fromUtf8(*grid));
+    // The lines of the rows before a failing one stay in the list.
+    ui.SynEdit3->appendLines(analysed->analysisLines());
+    if (analysed->failed())
+        std::rethrow_exception(analysed->failureException());
 }
 
 bool TfrmMain::HttpGetPage(const std::string& address, std::string& pageBuffer,

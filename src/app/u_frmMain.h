@@ -9,7 +9,7 @@
 
 #include "MapCanvas.h"
 
-#include "analysis/SpotTable.h"
+#include "analysis/SpotPagePipeline.h"
 #include "map/MapRadius.h"
 #include "retrieval/SpotSource.h"
 #include "retrieval/http/HttpGetPage.h"
@@ -86,7 +86,9 @@ public:
     void FormClose();
     /// "Hent logg": fetch, extract, analyse, redraw.
     void Button1Click();
-    /// The analysis of the spot rows into the analysis list.
+    /// The analysis of the spot rows into the analysis list and Locator2: the one "Hent logg"
+    /// has made of SynEdit2's rows, or SynEdit2's rows analysed now. A failure is raised with
+    /// the lines before it in the list.
     void Button2Click();
     /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
     /// the HTTP level, a NetworkError thrown below it.
@@ -166,13 +168,12 @@ private:
     void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
-    // The page's lines of the query page, or of wspr.live with its spot rows; false with the
-    // message in errorText when the fetch failed.
+    // Fetches the query page, or wspr.live's answer, and hands it to the page's pipeline;
+    // false with the message in errorText when the fetch failed.
     bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                        std::vector<std::string>& pageLines, std::string& errorText);
+                        SpotPagePipeline& page, std::string& errorText);
     bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                       std::vector<std::string>& pageLines, std::vector<std::string>& spotRows,
-                       std::string& errorText);
+                       SpotPagePipeline& page, std::string& errorText);
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -182,5 +183,6 @@ private:
     std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
     QString settingsProblem;
     HttpFetchOptions fetchOptions;
-    SpotTable spotTable;
+    // The page "Hent logg" has fetched and analysed, until Button2Click shows its analysis.
+    std::unique_ptr<SpotPagePipeline> fetchedPage;
 };

@@ -2,8 +2,10 @@
 
 #include "VindroskVersion.h"
 #include "text/AsciiText.h"
+#include "text/CalendarDate.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -48,42 +50,15 @@ int limitPosition(std::string_view text) {
                + "'; accepted: " + joined(LimitItems));
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
 /// "YYYY-MM-DD", a real Gregorian date from 1752-10-01 to 9999-12-31.
 void parseDate(std::string_view text, CliOptions& options) {
-    const auto fail = [&]() {
+    const std::optional<CalendarDate> date = ReadDateText(text);
+    if (!date || !IsChosenDateInRange(*date))
         usageError("invalid date '" + std::string(text)
                    + "'; expected a calendar date YYYY-MM-DD from 1752-10-01 to 9999-12-31");
-    };
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        fail();
-    const auto number = [&](std::size_t from, std::size_t length) {
-        int value = 0;
-        for (std::size_t i = from; i < from + length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                fail();
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4);
-    const int month = number(5, 2);
-    const int day = number(8, 2);
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        fail();
-    if (year < 1752 || (year == 1752 && month < 10))
-        fail();
-    options.year = year;
-    options.month = month;
-    options.day = day;
+    options.year = date->year;
+    options.month = date->month;
+    options.day = date->day;
 }
 
 /// Whole km from MinimumMapRadiusKm to MaximumMapRadiusKm, digits only.

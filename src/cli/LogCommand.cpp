@@ -2,14 +2,18 @@
 
 #include "cli/LogCommand.h"
 
-#include "cli/LogAnalysis.h"
+#include "analysis/SpotPagePipeline.h"
+#include "cli/LogCommandOutput.h"
 #include "retrieval/SpotQuery.h"
+#include "retrieval/SpotRowExtraction.h"
+#include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 
 #include <exception>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -34,7 +38,7 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
     if (!LogCommandFetches(options))
         return RunPageFileLogCommand(options, out, err);
 
-    LogAnalysis analysis(options, out, err);
+    LogCommandOutput output(options.csv, out, err);
     try {
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
@@ -48,21 +52,24 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
             if (!FetchWsprLiveAnswer(BuildWsprLiveQueryAddress(options.serverBaseAddress, question),
                                      static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)),
                                      answer, errorText, fetchOptions))
-                return analysis.fail(errorText);
+                return output.fail(errorText);
             answer.body.clear();
             answer.body.shrink_to_fit();
-            return analysis.writeWsprLiveRows(answer.spotRows);
+            SpotPagePipeline pipeline(question.dateText);
+            pipeline.analyseSpotRows(std::move(answer.spotRows));
+            return output.write(pipeline);
         }
         const std::string address
             = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
                                 options.limitPosition, options.sender, "");
         std::string body;
         if (!HttpGetPage(address, body, errorText, fetchOptions))
-            return analysis.fail(errorText);
-        analysis.analyseWholePage(body);
-        return analysis.finishPage();
+            return output.fail(errorText);
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
+        pipeline.analyseWholePage(body);
+        return output.write(pipeline);
     } catch (const std::exception& error) {
-        return analysis.fail(error.what());
+        return output.fail(error.what());
     }
 }
 

@@ -2,8 +2,7 @@
 // them, and write the analysis lines. With the source wspr.live the answer holds the rows of
 // the date alone; a page file is then a saved wspr.live answer.
 //
-// vindrosk-cli reads a page file itself (RunPageFileLogCommand, which links no HTTP client) and
-// hands a command that fetches to vindrosk-cli-fetch, which runs RunLogCommand.
+// Either way the page goes through SpotPagePipeline and LogCommandOutput writes what it gives.
 #pragma once
 
 #include "cli/CliOptions.h"

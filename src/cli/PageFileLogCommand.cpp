@@ -1,10 +1,11 @@
-// The log command on a page file. It links no HTTP client: vindrosk-cli runs it itself and
-// leaves the fetch to vindrosk-cli-fetch.
+// The log command on a page file.
 
-#include "cli/LogAnalysis.h"
+#include "analysis/RunOnThreads.h"
+#include "analysis/SpotPagePipeline.h"
 #include "cli/LogCommand.h"
-#include "cli/Threads.h"
+#include "cli/LogCommandOutput.h"
 
+#include "retrieval/SpotRowExtraction.h"
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/LargeBytes.h"
@@ -21,6 +22,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,10 +101,13 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
         return LargeRead::NotLarge; // read piece by piece, as small pages are
     }
 
-    // The file is read in parts, each on a thread of its own into its place: a part's errno
-    // when it could not be read, and whether it was read whole (a file cut short is not).
-    const std::size_t parts = std::clamp<std::size_t>(size / LogAnalysis::DefaultSliceBytes, 1,
-                                                      LogAnalysis::DefaultThreads());
+    // The file is read in parts, each on a thread of its own into its place, so that the
+    // copies out of the page cache and the faulting-in of the buffer share the threads; it
+    // pays for a whole run (BENCHMARKS.md, "Page file reading and the command line"). The
+    // plain form is readPageFile's loop. A part's errno when it could not be read, and whether
+    // it was read whole (a file cut short is not).
+    const std::size_t parts = std::clamp<std::size_t>(size / SpotPagePipeline::DefaultSliceBytes, 1,
+                                                      SpotPagePipeline::DefaultThreads());
     std::vector<int> partErrors(parts, 0);
     std::vector<char> partWhole(parts, 0);
     const auto readPart = [&](std::size_t k) {
@@ -150,40 +155,43 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
 } // namespace
 
 int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err) {
-    LogAnalysis analysis(options, out, err);
+    LogCommandOutput output(options.csv, out, err);
     try {
         std::string errorText;
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
         if (options.source == SpotSource::WsprLive) {
             // A saved answer of wspr.live, read whole as the fetch reads it.
             std::string body;
             if (!readPageFile(
                     *options.pageFile, [&body](std::string_view piece) { body += piece; },
                     errorText))
-                return analysis.fail(errorText);
+                return output.fail(errorText);
             std::vector<std::string> rows = WsprLiveSpotRows(
                 body, static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)));
             body.clear();
             body.shrink_to_fit();
-            return analysis.writeWsprLiveRows(rows);
+            pipeline.analyseSpotRows(std::move(rows));
+            return output.write(pipeline);
         }
         // A large page is read whole and analysed in slices; any other as it is read.
         std::unique_ptr<LargeBuffer> whole;
         std::size_t length = 0;
         switch (readLargePageFile(*options.pageFile, whole, length, errorText)) {
         case LargeRead::Failed:
-            return analysis.fail(errorText);
+            return output.fail(errorText);
         case LargeRead::Read:
-            analysis.analyseWholePage(std::string_view(whole->data(), length));
-            return analysis.finishPage();
+            pipeline.analyseWholePage(std::string_view(whole->data(), length));
+            return output.write(pipeline);
         case LargeRead::NotLarge:
             break;
         }
         if (!readPageFile(
-                *options.pageFile,
-                [&analysis](std::string_view piece) { analysis.feedPage(piece); }, errorText))
-            return analysis.fail(errorText);
-        return analysis.finishPage();
+                *options.pageFile, [&pipeline](std::string_view piece) { pipeline.feed(piece); },
+                errorText))
+            return output.fail(errorText);
+        pipeline.finish();
+        return output.write(pipeline);
     } catch (const std::exception& error) {
-        return analysis.fail(error.what());
+        return output.fail(error.what());
     }
 }

@@ -1,10 +1,6 @@
-// vindrosk-cli: the spot analysis of "Hent logg" without the window.
-//
-// The same main() makes two programs. vindrosk-cli is linked statically and links no HTTP
-// client, so that it starts in a fraction of a millisecond; a command that fetches runs
-// vindrosk-cli-fetch in its place, with the same arguments. vindrosk-cli-fetch (and
-// vindrosk-cli itself in the sanitizer and fuzz builds, whose runtimes want the dynamic loader)
-// is linked dynamically and fetches with libcurl, loaded at the first fetch.
+// vindrosk-cli: the spot analysis of "Hent logg" without the window. It fetches with libcurl,
+// loaded at the first fetch, so that a command that reads a page file or prints the version
+// never maps it.
 
 #include "cli/CliOptions.h"
 #include "cli/FileDescriptorOutput.h"
@@ -73,21 +69,6 @@ int runMapMaker(const std::string& locator, const std::string& outPath,
     return ExitFailure;
 }
 
-#ifdef VINDROSK_FETCH_FROM_BINDIR
-// A command that fetches runs vindrosk-cli-fetch in place of this program, with the same
-// arguments: its output, messages and exit status are the command's.
-int runFetchProgram(char** argv) {
-    const std::string program = helperProgram("vindrosk-cli-fetch", VINDROSK_FETCH_FROM_BINDIR);
-    if (program.empty()) {
-        report("the fetching program vindrosk-cli-fetch is not installed");
-        return ExitFailure;
-    }
-    ::execv(program.c_str(), argv);
-    report("cannot start " + program);
-    return ExitFailure;
-}
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,12 +98,6 @@ int main(int argc, char** argv) {
         return runMapMaker(*options.makeMapLocator, *options.mapOutFile, options.mapRadiusKm);
 
     FileDescriptorOutput err(STDERR_FILENO);
-#ifdef VINDROSK_FETCH_FROM_BINDIR
-    if (LogCommandFetches(options))
-        return runFetchProgram(argv);
-    return RunPageFileLogCommand(options, out, err);
-#else
     const HttpLibrary httpLibrary;
     return RunLogCommand(options, out, err);
-#endif
 }

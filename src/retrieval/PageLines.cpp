@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view Utf16LeBom = "\xFF\xFE";
-constexpr std::string_view Utf16BeBom = "\xFE\xFF";
 /// U+FFFD, written for an unpaired surrogate or a lone last byte.
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -93,23 +90,23 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 std::vector<std::string> SplitPageLines(std::string_view body) {
     // The whole body at once, without the splitter's bookkeeping for pieces: the same lines.
-    if (body.starts_with(Utf8Bom))
-        return splitLines(body.substr(Utf8Bom.size()));
-    if (body.starts_with(Utf16LeBom))
-        return splitLines(utf16ToUtf8(body.substr(Utf16LeBom.size()), false));
-    if (body.starts_with(Utf16BeBom))
-        return splitLines(utf16ToUtf8(body.substr(Utf16BeBom.size()), true));
+    if (body.starts_with(Utf8ByteOrderMark))
+        return splitLines(body.substr(Utf8ByteOrderMark.size()));
+    if (body.starts_with(Utf16LeByteOrderMark))
+        return splitLines(utf16ToUtf8(body.substr(Utf16LeByteOrderMark.size()), false));
+    if (body.starts_with(Utf16BeByteOrderMark))
+        return splitLines(utf16ToUtf8(body.substr(Utf16BeByteOrderMark.size()), true));
     return splitLines(body);
 }
 
 void PageLineSplitter::feed(std::string_view piece) {
     switch (mode) {
     case Mode::Detecting:
-        if (head.empty() && piece.size() >= Utf8Bom.size()) {
+        if (head.empty() && piece.size() >= Utf8ByteOrderMark.size()) {
             decide(piece);
         } else {
             head.append(piece);
-            if (head.size() >= Utf8Bom.size())
+            if (head.size() >= Utf8ByteOrderMark.size())
                 decide(head);
         }
         break;
@@ -136,15 +133,15 @@ void PageLineSplitter::finish() {
 }
 
 void PageLineSplitter::decide(std::string_view start) {
-    if (start.starts_with(Utf8Bom)) {
+    if (start.starts_with(Utf8ByteOrderMark)) {
         mode = Mode::Plain;
-        setPiece(start.substr(Utf8Bom.size()));
-    } else if (start.starts_with(Utf16LeBom)) {
+        setPiece(start.substr(Utf8ByteOrderMark.size()));
+    } else if (start.starts_with(Utf16LeByteOrderMark)) {
         mode = Mode::Utf16Le;
-        utf16.assign(start.substr(Utf16LeBom.size()));
-    } else if (start.starts_with(Utf16BeBom)) {
+        utf16.assign(start.substr(Utf16LeByteOrderMark.size()));
+    } else if (start.starts_with(Utf16BeByteOrderMark)) {
         mode = Mode::Utf16Be;
-        utf16.assign(start.substr(Utf16BeBom.size()));
+        utf16.assign(start.substr(Utf16BeByteOrderMark.size()));
     } else {
         mode = Mode::Plain;
         setPiece(start);

@@ -5,6 +5,17 @@
 #include <string_view>
 #include <vector>
 
+/// The byte-order marks a page body may start with: UTF-8, UTF-16 little-endian and
+/// big-endian.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view Utf16LeByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view Utf16BeByteOrderMark = "\xFE\xFF";
+
+/// Whether a body starts with a byte-order mark of UTF-16: it is then converted whole.
+[[nodiscard]] inline bool StartsWithUtf16ByteOrderMark(std::string_view body) {
+    return body.starts_with(Utf16LeByteOrderMark) || body.starts_with(Utf16BeByteOrderMark);
+}
+
 /// Splits a page body into lines at CR LF, lone LF and lone CR (LF followed by CR is two line
 /// ends). A last line without a line end still forms a line; a line end at the very end adds
 /// no empty line. A byte-order mark at the start selects the encoding (UTF-8, UTF-16 LE or

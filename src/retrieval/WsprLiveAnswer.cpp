@@ -1,10 +1,12 @@
 #include "retrieval/WsprLiveAnswer.h"
 
+#include "retrieval/SpotRowField.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/VisibleText.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -170,25 +172,27 @@ std::string spotRow(const std::array<Cell, WsprLiveColumns.size()>& cells) {
     const Cell& distanceKm = cells[9];
     const double watts = std::pow(10.0, static_cast<double>(powerDbm.value) / 10.0) / 1000.0;
     const long long miles = std::llround(static_cast<double>(distanceKm.value) / KmPerMile);
-    const std::string rowCells[] = {
-        time.text.substr(0, 16), // "yyyy-mm-dd hh:mm"
-        cells[1].text,
-        formatted("%lld.%06lld", static_cast<long long>(frequencyHz.value / 1000000),
-                  static_cast<long long>(frequencyHz.value % 1000000)),
-        cells[3].text,
-        cells[4].text,
-        cells[5].text,
-        formatted("%+lld", static_cast<long long>(powerDbm.value)),
-        formatted("%.3f", watts),
-        cells[7].text,
-        cells[8].text,
-        distanceKm.text,
-        std::to_string(miles),
-        std::string(), // mode
-        cells[10].text,
-    };
+    std::array<std::string, SpotRowFieldCount> rowCells;
+    const auto cell
+        = [&rowCells](SpotRowField field) -> std::string& { return rowCells[SpotRowIndex(field)]; };
+    cell(SpotRowField::TimeStamp) = time.text.substr(0, 16); // "yyyy-mm-dd hh:mm"
+    cell(SpotRowField::Sender) = cells[1].text;
+    cell(SpotRowField::FrequencyMhz)
+        = formatted("%lld.%06lld", static_cast<long long>(frequencyHz.value / 1000000),
+                    static_cast<long long>(frequencyHz.value % 1000000));
+    cell(SpotRowField::SnrDb) = cells[3].text;
+    cell(SpotRowField::Drift) = cells[4].text;
+    cell(SpotRowField::SenderLocator) = cells[5].text;
+    cell(SpotRowField::PowerDbm) = formatted("%+lld", static_cast<long long>(powerDbm.value));
+    cell(SpotRowField::PowerW) = formatted("%.3f", watts);
+    cell(SpotRowField::Reporter) = cells[7].text;
+    cell(SpotRowField::ReporterLocator) = cells[8].text;
+    cell(SpotRowField::DistanceKm) = distanceKm.text;
+    cell(SpotRowField::DistanceMiles) = std::to_string(miles);
+    // SpotRowField::Mode stays empty: the database has no such column.
+    cell(SpotRowField::Version) = cells[10].text;
     std::string row = rowCells[0];
-    for (std::size_t i = 1; i < std::size(rowCells); ++i) {
+    for (std::size_t i = 1; i < rowCells.size(); ++i) {
         row += ';';
         row += rowCells[i];
     }

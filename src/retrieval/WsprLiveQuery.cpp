@@ -2,6 +2,7 @@
 
 #include "retrieval/SpotQuery.h"
 #include "text/AsciiText.h"
+#include "text/CalendarDate.h"
 #include "text/VisibleText.h"
 
 #include <chrono>
@@ -23,23 +24,12 @@ std::string nextDateText(const std::string& dateText) {
         throw WsprLiveQueryError("Cannot ask wspr.live for the date \"" + VisibleText(dateText)
                                  + "\": expected a calendar date YYYY-MM-DD");
     };
-    if (dateText.size() != 10 || dateText[4] != '-' || dateText[7] != '-')
+    const std::optional<CalendarDate> read = ReadDateText(dateText);
+    if (!read)
         return fail();
-    int parts[3] = {};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (dateText[i] < '0' || dateText[i] > '9')
-                return fail();
-            parts[p] = parts[p] * 10 + (dateText[i] - '0');
-        }
-    }
     using namespace std::chrono;
-    const year_month_day date{year{parts[0]}, month{static_cast<unsigned>(parts[1])},
-                              day{static_cast<unsigned>(parts[2])}};
-    if (!date.ok())
-        return fail();
+    const year_month_day date{year{read->year}, month{static_cast<unsigned>(read->month)},
+                              day{static_cast<unsigned>(read->day)}};
     const year_month_day next{sys_days{date} + days{1}};
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(next.year()),

@@ -407,6 +407,22 @@ TEST_F(HentLoggTest, AnalysisErrorKeepsEarlierLinesAndSkipsTheRedraw) {
     EXPECT_FALSE(boxes.exitStatus.has_value());
 }
 
+// The analysis reads the rows as SynEdit2 holds them: a byte that is no UTF-8 is a U+FFFD
+// there, so the reporter's locator below is eight bytes long, names no place and gives -1,
+// where its byte as sent would stand for a digit and fail the analysis.
+TEST_F(HentLoggTest, RowsAreAnalysedAsTheSpotRowViewHoldsThem) {
+    SpotPageRow odd;
+    odd.reporterGrid = "IO9\x80WM";
+    const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({odd, SpotPageRow{}})));
+    fetchFrom(server);
+
+    EXPECT_TRUE(boxes.errorReports.empty());
+    EXPECT_EQ(lines("SynEdit3"),
+              (std::vector<std::string>{"2022-05-10 12:22;QX7RPT;IO9\xEF\xBF\xBDWM;-21;37;-1;-1",
+                                        "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221"}));
+    EXPECT_EQ(Child<QLineEdit>(window, "Locator2")->text(), QStringLiteral("JO59JW"));
+}
+
 TEST_F(HentLoggTest, ControlBytesInTheErrorReportAreShownVisibly) {
     // The box used to show "-5 where the C string ended at the NUL.
     SpotPageRow bad;

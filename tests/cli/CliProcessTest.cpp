@@ -305,65 +305,45 @@ TEST_P(CliHttpLibraryLoad, OnlyFetchLoadsIt) {
 INSTANTIATE_TEST_SUITE_P(Table, CliHttpLibraryLoad, testing::ValuesIn(httpLibraryLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct FetchProgramCase {
+struct AloneCase {
     const char* name;
-    bool withFetchProgram; // vindrosk-cli-fetch copied beside vindrosk-cli
     std::vector<std::string> arguments; // "PAGE" and "SERVER" stand for a page file and a server
     int exitCode;
     const char* out;
     const char* err;
+    int requests; // what the server is asked
 };
 
-const FetchProgramCase fetchProgramCases[] = {
-    {"FetchBesideIt", true, {"--server", "SERVER"}, 0, OneSpotLine, ""},
-    {"PageFileWithoutIt", false, {"--page", "PAGE"}, 0, OneSpotLine, ""},
-    {"FetchWithoutIt",
-     false,
-     {"--server", "SERVER"},
-     1,
-     "",
-     "vindrosk-cli: the fetching program vindrosk-cli-fetch is not installed\n"},
-    {"WsprLiveFetchWithoutIt",
-     false,
-     {"--source", "wsprlive", "--server", "SERVER"},
-     1,
-     "",
-     "vindrosk-cli: the fetching program vindrosk-cli-fetch is not installed\n"},
-    {"UsageErrorWithoutIt",
-     false,
+const AloneCase aloneCases[] = {
+    {"Fetch", {"--server", "SERVER"}, 0, OneSpotLine, "", 1},
+    {"PageFile", {"--page", "PAGE"}, 0, OneSpotLine, "", 0},
+    {"UsageError",
      {"--server", "SERVER", "--lines", "7"},
      2,
      "",
      "vindrosk-cli: unknown number of lines '7'; accepted: 25, 50, 75, 100, 150, 200, 250, "
-     "500\nTry 'vindrosk-cli --help' for more information.\n"},
+     "500\nTry 'vindrosk-cli --help' for more information.\n",
+     0},
 };
 
-class CliFetchProgram : public CliProcess, public testing::WithParamInterface<FetchProgramCase> { };
+class CliAlone : public CliProcess, public testing::WithParamInterface<AloneCase> { };
 
-// vindrosk-cli, linked without the HTTP client, runs vindrosk-cli-fetch for a command that
-// fetches. The programs are copied to a folder of their own: the fetch works with its program
-// beside vindrosk-cli, and without it fails with a message, having asked the server nothing,
-// while a page file is still read.
-TEST_P(CliFetchProgram, RunsBesideIt) {
-#ifndef VINDROSK_CLI_FETCH_PATH
-    GTEST_SKIP() << "in this build vindrosk-cli fetches itself";
-#else
+// vindrosk-cli is one program: copied alone to a folder of its own, it fetches and reads a
+// page file itself, and asks the server nothing for a command it refuses.
+TEST_P(CliAlone, FetchesItself) {
     const fs::path programs = folder / "bin";
     fs::create_directory(programs);
     fs::copy_file(VINDROSK_CLI_PATH, programs / "vindrosk-cli");
-    if (GetParam().withFetchProgram)
-        fs::copy_file(VINDROSK_CLI_FETCH_PATH, programs / "vindrosk-cli-fetch");
     FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     const std::vector<std::string> arguments = withOneRowPage(GetParam().arguments, server);
     const ProcessResult result = run(arguments, {}, (programs / "vindrosk-cli").string());
     EXPECT_EQ(result.exitCode, GetParam().exitCode);
     EXPECT_EQ(result.out, GetParam().out);
     EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(server.requestCount(), GetParam().withFetchProgram ? 1 : 0);
-#endif
+    EXPECT_EQ(server.requestCount(), GetParam().requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CliFetchProgram, testing::ValuesIn(fetchProgramCases),
+INSTANTIATE_TEST_SUITE_P(Table, CliAlone, testing::ValuesIn(aloneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct UnwritableOutputCase {

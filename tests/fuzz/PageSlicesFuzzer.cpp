@@ -3,25 +3,14 @@
 // and the length of the pieces the streamed analysis is fed (1 to 97 bytes); the rest is the
 // body.
 //
-// Checked: the status, the lines and the message are those of the same body analysed as it
-// arrives, piece by piece.
+// Checked: the lines, the failure, the table row and the transmitter's locator are those of
+// the same body analysed as it arrives, piece by piece.
 #include "FuzzCheck.h"
 
-#include "cli/LogAnalysis.h"
-#include "support/StringOutput.h"
+#include "analysis/SpotPagePipeline.h"
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3)
@@ -30,22 +19,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned threads = 2 + data[1] % 3;
     const std::size_t pieceBytes = 1 + data[2] % 97;
     const std::string_view body = FuzzText(data + 3, size - 3);
+    const SpotPagePipeline::Keep keep{true, true};
 
-    StringOutput streamedOut;
-    StringOutput streamedErr;
-    LogAnalysis streamed(CliOptions{}, streamedOut, streamedErr);
+    SpotPagePipeline streamed("2022-05-10", keep);
     for (std::size_t at = 0; at < body.size(); at += pieceBytes)
-        streamed.feedPage(body.substr(at, pieceBytes));
-    const Outcome expected{streamed.finishPage(), streamedOut.text, streamedErr.text};
+        streamed.feed(body.substr(at, pieceBytes));
+    streamed.finish();
 
-    StringOutput slicedOut;
-    StringOutput slicedErr;
-    LogAnalysis sliced(CliOptions{}, slicedOut, slicedErr);
+    SpotPagePipeline sliced("2022-05-10", keep);
     sliced.analyseWholePage(body, threads, sliceBytes);
-    const Outcome got{sliced.finishPage(), slicedOut.text, slicedErr.text};
 
-    FuzzRequire(got.status == expected.status, "the status of the page analysed as it arrives");
-    FuzzRequire(got.out == expected.out, "the lines of the page analysed as it arrives");
-    FuzzRequire(got.err == expected.err, "the message of the page analysed as it arrives");
+    FuzzRequire(sliced.analysisLines() == streamed.analysisLines(),
+                "the lines of the page analysed as it arrives");
+    FuzzRequire(sliced.failureText() == streamed.failureText(),
+                "the failure of the page analysed as it arrives");
+    FuzzRequire(sliced.lacksSpotTable() == streamed.lacksSpotTable(),
+                "the table row of the page analysed as it arrives");
+    FuzzRequire(sliced.transmitterLocator() == streamed.transmitterLocator(),
+                "the locator of the page analysed as it arrives");
+    FuzzRequire(sliced.pageLines() == streamed.pageLines(),
+                "the page lines of the page analysed as it arrives");
+    FuzzRequire(sliced.spotRows() == streamed.spotRows(),
+                "the spot rows of the page analysed as it arrives");
     return 0;
 }

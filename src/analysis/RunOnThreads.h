@@ -1,4 +1,5 @@
-// Work shared out over threads for a large page: its reading and its analysis.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Work shared out over threads: the slices of a large page.
 #pragma once
 
 #include <cstddef>
