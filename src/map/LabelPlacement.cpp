@@ -31,6 +31,27 @@ std::array<PixelBox, 8> placesFor(const LabelToPlace& label) {
 
 } // namespace
 
+std::string_view MarkerLabellingValue(MarkerLabelling labelling) {
+    switch (labelling) {
+    case MarkerLabelling::Callsign:
+        return "callsign";
+    case MarkerLabelling::None:
+        return "none";
+    case MarkerLabelling::Number:
+        break;
+    }
+    return "number";
+}
+
+std::optional<MarkerLabelling> MarkerLabellingOfValue(std::string_view value) {
+    for (const MarkerLabelling labelling :
+         {MarkerLabelling::Number, MarkerLabelling::Callsign, MarkerLabelling::None}) {
+        if (MarkerLabellingValue(labelling) == value)
+            return labelling;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::optional<PixelBox>>
 PlaceLabelsWithoutOverlap(const std::vector<LabelToPlace>& labels) {
     std::vector<std::optional<PixelBox>> placed(labels.size());

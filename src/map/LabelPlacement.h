@@ -6,7 +6,16 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
+
+/// What the markers' labels show.
+enum class MarkerLabelling { Number, Callsign, None };
+
+/// The setting value of a labelling: "number", "callsign", "none".
+[[nodiscard]] std::string_view MarkerLabellingValue(MarkerLabelling labelling);
+/// The labelling a setting value names; nothing for any other text.
+[[nodiscard]] std::optional<MarkerLabelling> MarkerLabellingOfValue(std::string_view value);
 
 /// A box on the map (pixels): left and top inclusive, width and height > 0.
 struct PixelBox {

@@ -57,3 +57,11 @@ TEST(LabelPlacement, BoxesTouchingAtAnEdgeDoNotOverlap) {
     EXPECT_FALSE(a.overlaps({0, 10, 5, 5}));
     EXPECT_TRUE(a.overlaps({9, 9, 5, 5}));
 }
+
+TEST(LabelPlacement, LabellingSettingValuesRoundTrip) {
+    for (const MarkerLabelling labelling :
+         {MarkerLabelling::Number, MarkerLabelling::Callsign, MarkerLabelling::None}) {
+        EXPECT_EQ(MarkerLabellingOfValue(MarkerLabellingValue(labelling)), labelling);
+    }
+    EXPECT_EQ(MarkerLabellingOfValue("Number"), std::nullopt);
+}
