@@ -4,6 +4,7 @@
 // VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
 #include "MapRadiusSetting.h"
+#include "MarkerSettings.h"
 #include "QtTranslation.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
@@ -75,6 +76,10 @@ int main(int argc, char* argv[]) {
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
+    frmMain.setMarkerOptions(MarkerSettings::read(settings));
+    QObject::connect(
+        &frmMain, &TfrmMain::markerOptionsChosen, &frmMain,
+        [&settings](const MapMarkerOptions& chosen) { MarkerSettings::write(settings, chosen); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

@@ -41,6 +41,13 @@ public:
     void setDistanceCaption(const QString& caption);
     void setDirectionCaption(const QString& caption);
 
+    /// The decode threshold (dB) of the mode the mode box shows.
+    [[nodiscard]] std::int32_t thresholdDb() const;
+
+signals:
+    /// The user chose another mode.
+    void modeChanged();
+
 private:
     Ui::frmKalk ui;
     bool placed = false;
