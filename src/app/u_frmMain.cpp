@@ -492,8 +492,7 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
         return false;
     }
     WsprLiveAnswer answer;
-    if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
-                             answer, errorText, fetchOptions))
+    if (!FetchWsprLiveAnswer(address, question, answer, errorText, fetchOptions))
         return false;
     pageLines = SplitPageLines(answer.body);
     spotRows = std::move(answer.spotRows);

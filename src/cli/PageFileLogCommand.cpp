@@ -5,8 +5,7 @@
 #include "cli/LogCommand.h"
 #include "cli/Threads.h"
 
-#include "retrieval/WsprLiveAnswer.h"
-#include "retrieval/WsprLiveQuery.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 #include "text/LargeBytes.h"
 #include "text/VisibleText.h"
 
@@ -154,17 +153,13 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
     try {
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
-            // A saved answer of wspr.live, read whole as the fetch reads it.
-            std::string body;
+            // A saved answer of wspr.live, read piece by piece as the fetch reads it.
+            WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
             if (!readPageFile(
-                    *options.pageFile, [&body](std::string_view piece) { body += piece; },
+                    *options.pageFile, [&reader](std::string_view piece) { reader.feed(piece); },
                     errorText))
                 return analysis.fail(errorText);
-            std::vector<std::string> rows = WsprLiveSpotRows(
-                body, static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)));
-            body.clear();
-            body.shrink_to_fit();
-            return analysis.writeWsprLiveRows(rows);
+            return analysis.writeWsprLiveRows(reader.finish());
         }
         // A large page is read whole and analysed in slices; any other as it is read.
         std::unique_ptr<LargeBuffer> whole;

@@ -3,22 +3,44 @@
 
 #include "retrieval/HttpGetPage.h"
 #include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 
-bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText, const HttpFetchOptions& fetchOptions) {
+bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& question,
+                         WsprLiveAnswer& answer, std::string& errorText,
+                         const HttpFetchOptions& fetchOptions) {
     answer = {};
     errorText.clear();
     std::string statusBody;
     HttpFetchOptions options = fetchOptions;
     options.errorStatusBody = &statusBody;
+    WsprLiveAnswerReader reader(question);
     std::string body;
-    if (!HttpGetPage(address, body, errorText, options)) {
+    // Each piece of the body as it comes: read at once, so that an answer of too many rows
+    // ends at the first row past the limit, and kept for the page view. False ends the
+    // transfer, with the reader's message.
+    const auto onBody = [&reader, &body, &errorText](std::string_view piece) {
+        try {
+            reader.feed(piece);
+        } catch (const WsprLiveAnswerError& error) {
+            errorText = error.what();
+            return false;
+        }
+        body += piece;
+        return true;
+    };
+    // The body comes whole, as one piece.
+    std::string whole;
+    const bool fetched = HttpGetPage(address, whole, errorText, options);
+    if (fetched && !onBody(whole))
+        return false;
+    whole = {};
+    if (!fetched) {
         if (errorText.starts_with("Unexpected response status code: "))
             errorText = WsprLiveRefusalText(statusBody, errorText);
         return false;
     }
     try {
-        answer.spotRows = WsprLiveSpotRows(body, limit);
+        answer.spotRows = reader.finish();
     } catch (const WsprLiveAnswerError& error) {
         errorText = error.what();
         return false;

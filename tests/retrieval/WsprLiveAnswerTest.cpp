@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 Json meta() {
     Json columns = Json::array();
     for (const char* name : {"time", "tx_sign", "frequency", "snr", "drift", "tx_loc", "power",
-                             "rx_sign", "rx_loc", "distance", "version"})
+                             "rx_sign", "rx_loc", "distance", "version", "band"})
         columns.push_back({{"name", name}, {"type", "String"}});
     return columns;
 }
@@ -24,7 +24,7 @@ Json meta() {
 Json row(const char* time = "2022-05-10 12:22:00", int frequencyHz = 3570104, int snr = -21,
          int powerDbm = 37, int distanceKm = 1156) {
     return Json::array({time, "QX9ZZQ", frequencyHz, snr, 0, "JO59JW", powerDbm, "QX7RPT", "IO91WM",
-                        distanceKm, "1.4A Kiwi"});
+                        distanceKm, "1.4A Kiwi", 3});
 }
 
 std::string answer(const Json& rows) {
@@ -128,10 +128,10 @@ const BadAnswerCase badAnswerCases[] = {
     {"OtherColumn", renamedColumn(), "column 3 is \"freq\", expected \"frequency\""},
     {"FewerColumns",
      Json{{"meta", Json::array({{{"name", "time"}}})}, {"data", Json::array()}}.dump(),
-     "the answer has 1 columns, expected 11"},
+     "the answer has 1 columns, expected 12"},
     {"RowNotAList", answer(Json::array({"2022-05-10"})), "row 1 is not a list of cells"},
     {"RowCellMissing", answer(Json::array({row(), Json::array({"2022-05-10 12:22:00"})})),
-     "row 2 has 1 cells, expected 11"},
+     "row 2 has 1 cells, expected 12"},
     {"SnrAsText", answer(Json::array({with(row(), 3, "-21")})),
      "row 1, column \"snr\": expected an integer from -128 to 127"},
     {"SnrOutOfRange", answer(Json::array({with(row(), 3, 200)})),
@@ -141,17 +141,24 @@ const BadAnswerCase badAnswerCases[] = {
     {"DistanceNegative", answer(Json::array({with(row(), 9, -1)})),
      "row 1, column \"distance\": expected an integer from 0 to 65535"},
     {"TimeAsNumber", answer(Json::array({with(row(), 0, 1652185320)})),
-     "row 1, column \"time\": expected a time \"YYYY-MM-DD hh:mm:ss\""},
+     "row 1 is not a time (1652185320)"},
     {"TimeWithoutSeconds", answer(Json::array({with(row(), 0, "2022-05-10 12:22")})),
-     "row 1, column \"time\": expected a time \"YYYY-MM-DD hh:mm:ss\""},
+     "row 1 is not a time (2022-05-10 12:22)"},
+    {"TimeOffTheCalendar", answer(Json::array({row(), with(row(), 0, "2022-99-99 99:99:99")})),
+     "row 2 is not a time (2022-99-99 99:99:99)"},
+    {"TimeOfTheThirtiethOfFebruary", answer(Json::array({with(row(), 0, "2022-02-30 12:00:00")})),
+     "row 1 is not a time (2022-02-30 12:00:00)"},
+    {"TimeOfHour24", answer(Json::array({with(row(), 0, "2022-05-10 24:00:00")})),
+     "row 1 is not a time (2022-05-10 24:00:00)"},
+    {"TimeAsNull", answer(Json::array({with(row(), 0, nullptr)})), "row 1 is not a time (null)"},
     {"CallAsNull", answer(Json::array({with(row(), 7, nullptr)})),
      "row 1, column \"rx_sign\": expected a text"},
     {"SemicolonInCall", answer(Json::array({with(row(), 7, "QX7;RPT")})),
      "row 1, column \"rx_sign\": expected a text without \";\" and control characters"},
     {"LineEndInVersion", answer(Json::array({with(row(), 10, "1.4\nA")})),
      "row 1, column \"version\": expected a text without \";\" and control characters"},
-    {"MoreRowsThanTheLimit", answer(Json::array({row(), row(), row()})),
-     "3 rows, more than the 2 asked for"},
+    {"MoreRowsThanTheLimit", answer(Json::array({row(), row(), row(), row()})),
+     "at least 3 rows, more than the 2 asked for"},
 };
 
 class WsprLiveBadAnswer : public testing::TestWithParam<BadAnswerCase> { };
