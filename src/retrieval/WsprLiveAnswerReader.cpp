@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <optional>
@@ -27,6 +29,14 @@ using Json = nlohmann::json;
 
 /// Miles per kilometre: a statute mile is 1.609344 km exactly.
 constexpr double KmPerMile = 1.609344;
+/// The parser holds what lies between two values (keys, texts, numbers), white space and the
+/// marks of lists and objects, until the next value; a body that runs on longer without one
+/// is refused. A JSONCompact answer has a value every few bytes.
+constexpr std::size_t MaxBytesBetweenValues = std::size_t{16} << 20;
+/// The parser takes the body in windows of this many bytes, cut at multiples of it counted
+/// from the body's start, however the pieces come: there the run since the last value is
+/// measured.
+constexpr std::size_t WindowBytes = std::size_t{64} << 10;
 /// The most characters of a cell a message shows.
 constexpr std::size_t MaxShownCharacters = 64;
 constexpr std::size_t ColumnCount = WsprLiveColumns.size();
@@ -286,6 +296,7 @@ public:
     }
     bool binary(binary_t&) override { return scalar(RawCell{RawCell::Other, "binary"}); }
     bool key(string_t& name) override {
+        lastValueEnd = readBytes();
         if (skipped == 0)
             currentKey = std::move(name);
         return true;
@@ -297,7 +308,11 @@ public:
 
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& error) override {
-        if (error.id == 406) // a number beyond a double
+        if (runTooLong)
+            stopMessage = "the body runs on for more than "
+                + std::to_string(MaxBytesBetweenValues >> 20) + " MiB without a value (at byte "
+                + std::to_string(position) + ")";
+        else if (error.id == 406) // a number beyond a double
             stopMessage = "the body holds a number beyond the range of a double";
         else if (error.id >= 101 && error.id < 200)
             stopMessage = "the body is not JSON (error at byte " + std::to_string(position) + ")";
@@ -310,6 +325,13 @@ public:
     /// Why the parser stopped before the body's end (what follows "Unexpected answer from
     /// wspr.live: "); empty when it did not.
     std::string stopMessage;
+
+    /// The bytes the parser has taken from the body so far; set by the reader.
+    std::function<std::size_t()> readBytes;
+    /// Where the last key or scalar ended, in bytes of the body.
+    std::size_t lastValueEnd = 0;
+    /// The input has been ended because it ran on too long without a value.
+    bool runTooLong = false;
 
     /// The rows of a whole answer.
     /// @throws WsprLiveAnswerError for a refused one.
@@ -335,6 +357,7 @@ private:
     enum class Place { TopObject, Meta, Column, Data, Row, Skipped };
 
     bool scalar(RawCell cell) {
+        lastValueEnd = readBytes();
         if (skipped > 0)
             return true;
         if (places.empty()) {
@@ -608,8 +631,12 @@ Expected anyRows(std::size_t limit) {
 /// The parser's thread and the hand-over of the pieces to it.
 struct WsprLiveAnswerReader::Parse {
     explicit Parse(Expected expected) : handler(std::move(expected)) {
+        handler.readBytes = [this] { return readBytes(); };
         thread = std::thread([this] { run(); });
     }
+
+    /// The bytes the parser has taken from the body, the current window's read ones included.
+    [[nodiscard]] std::size_t readBytes() const { return buffer ? buffer->read() : 0; }
     ~Parse() { end(); }
 
     /// The pieces as the parser's input: each underflow waits for the next piece.
@@ -617,32 +644,53 @@ struct WsprLiveAnswerReader::Parse {
     public:
         explicit PieceBuffer(Parse& parse) : parse(parse) { }
 
+        [[nodiscard]] std::size_t read() const {
+            return windowStart + static_cast<std::size_t>(gptr() - eback());
+        }
+
     protected:
         int_type underflow() override {
-            std::unique_lock lock(parse.mutex);
-            if (holding) {
-                parse.pieceWaiting = false; // the piece is read whole
-                holding = false;
-                parse.changed.notify_all();
-            }
-            parse.changed.wait(lock, [this] { return parse.pieceWaiting || parse.ended; });
-            if (!parse.pieceWaiting)
+            windowStart += static_cast<std::size_t>(egptr() - eback());
+            if (windowStart % WindowBytes == 0
+                && windowStart - parse.handler.lastValueEnd > MaxBytesBetweenValues) {
+                parse.handler.runTooLong = true;
                 return traits_type::eof();
-            holding = true;
+            }
+            if (pieceLeft.empty()) {
+                std::unique_lock lock(parse.mutex);
+                if (holding) {
+                    parse.pieceWaiting = false; // the piece is read whole
+                    holding = false;
+                    parse.changed.notify_all();
+                }
+                parse.changed.wait(lock, [this] { return parse.pieceWaiting || parse.ended; });
+                if (!parse.pieceWaiting) {
+                    setg(nullptr, nullptr, nullptr);
+                    return traits_type::eof();
+                }
+                holding = true;
+                pieceLeft = parse.piece;
+            }
             // The parser only reads the bytes; the piece stays the caller's.
-            char* start = const_cast<char*>(parse.piece.data());
-            setg(start, start, start + parse.piece.size());
+            const std::size_t size
+                = std::min(pieceLeft.size(), WindowBytes - windowStart % WindowBytes);
+            char* start = const_cast<char*>(pieceLeft.data());
+            setg(start, start, start + size);
+            pieceLeft.remove_prefix(size);
             return traits_type::to_int_type(*start);
         }
 
     private:
         Parse& parse;
         bool holding = false; ///< the parser reads the caller's piece
+        std::string_view pieceLeft; ///< what of it is not in a window yet
+        std::size_t windowStart = 0; ///< the bytes of the body before the window
     };
 
     void run() {
-        PieceBuffer buffer(*this);
-        std::istream stream(&buffer);
+        PieceBuffer pieces(*this);
+        buffer = &pieces;
+        std::istream stream(&pieces);
         std::exception_ptr thrown;
         try {
             (void)Json::sax_parse(stream, &handler);
@@ -674,6 +722,7 @@ struct WsprLiveAnswerReader::Parse {
     }
 
     AnswerHandler handler;
+    PieceBuffer* buffer = nullptr; ///< the parser's input, while it runs
     std::mutex mutex;
     std::condition_variable changed;
     std::string_view piece;
