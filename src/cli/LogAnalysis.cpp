@@ -112,7 +112,7 @@ int LogAnalysis::finishPage() {
         out.write("\n");
     }
     for (const Slice& slice : slices)
-        out.write(slice.text.view());
+        out.write(csv ? AnalysisCsvLines(slice.text.view()) : slice.text.view());
     if (!slices.back().failure.empty())
         return fail(slices.back().failure);
     if (!out.flush())
@@ -127,7 +127,7 @@ int LogAnalysis::writeWsprLiveRows(const std::vector<std::string>& rows) {
     }
     SpotTable table;
     AnalyseSpotRows(rows, table, {nullptr, [this](const std::string& line) {
-                                      out.write(line);
+                                      out.write(csv ? AnalysisCsvLine(line) : line);
                                       out.write("\n");
                                   }});
     if (!out.flush())

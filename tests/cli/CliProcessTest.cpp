@@ -177,6 +177,23 @@ TEST_F(CliProcess, CsvWritesHeaderThenLines) {
     EXPECT_EQ(missing.out, "");
 }
 
+// A reporter a spreadsheet would run as a formula is written as a text; the other lines stand
+// as they are.
+TEST_F(CliProcess, CsvWritesNoFormula) {
+    SpotPageRow command;
+    command.reporter = "=cmd|'/C calc'!A0";
+    SpotPageRow sum;
+    sum.reporter = "+SUM(1)";
+    const ProcessResult result
+        = run({"--csv", "--page", pageFile(SpotPage({command, SpotPageRow{}, sum}))});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n"
+              "2022-05-10 12:22;'=cmd|'/C calc'!A0;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;'+SUM(1);IO91WM;-21;37;1156;221\n");
+}
+
 TEST_F(CliProcess, DateSelectsRows) {
     SpotPageRow otherDay;
     otherDay.timeStamp = "2022-05-09 23:58";
