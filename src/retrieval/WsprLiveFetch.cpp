@@ -15,14 +15,15 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
     options.errorStatusBody = &statusBody;
     WsprLiveAnswerReader reader(question);
     std::string body;
+    std::string refusal; // the reader's message, once it has refused the answer
     // Each piece of the body as it comes: read at once, so that an answer of too many rows
     // ends at the first row past the limit, and kept for the page view. False ends the
-    // transfer, with the reader's message.
-    const auto onBody = [&reader, &body, &errorText](std::string_view piece) {
+    // transfer.
+    const auto onBody = [&reader, &body, &refusal](std::string_view piece) {
         try {
             reader.feed(piece);
         } catch (const WsprLiveAnswerError& error) {
-            errorText = error.what();
+            refusal = error.what();
             return false;
         }
         body += piece;
@@ -30,10 +31,12 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
     };
     // The body comes whole, as one piece.
     std::string whole;
-    const bool fetched = HttpGetPage(address, whole, errorText, options);
-    if (fetched && !onBody(whole))
-        return false;
+    const bool fetched = HttpGetPage(address, whole, errorText, options) && onBody(whole);
     whole = {};
+    if (!refusal.empty()) {
+        errorText = refusal;
+        return false;
+    }
     if (!fetched) {
         if (errorText.starts_with("Unexpected response status code: "))
             errorText = WsprLiveRefusalText(statusBody, errorText);

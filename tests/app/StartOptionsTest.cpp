@@ -261,8 +261,9 @@ TEST(SettingsFileTest, WhatIsNotARegularFileIsNeverOpenedNorReplaced) {
         const QString target = directory.filePath(c.symlink ? "target" : "Vindrosk.conf");
         const QString path = directory.filePath("Vindrosk.conf");
         ASSERT_TRUE(c.folder ? QDir().mkdir(target) : makeFifo(target));
-        if (c.symlink)
+        if (c.symlink) {
             ASSERT_TRUE(QFile::link(target, path));
+        }
 
         // A FIFO without a writer: opening it for reading would block here for ever.
         SettingsFile file(path);
