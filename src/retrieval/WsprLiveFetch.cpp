@@ -5,6 +5,8 @@
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveAnswerReader.h"
 
+#include <exception>
+
 bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& question,
                          WsprLiveAnswer& answer, std::string& errorText,
                          const HttpFetchOptions& fetchOptions) {
@@ -16,23 +18,29 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
     WsprLiveAnswerReader reader(question);
     std::string body;
     std::string refusal; // the reader's message, once it has refused the answer
+    std::exception_ptr thrown; // anything else that ended the reading (no memory, for one)
     // Each piece of the body as it comes: read at once, so that an answer of too many rows
     // ends at the first row past the limit, and kept for the page view. False ends the
-    // transfer.
-    const auto onBody = [&reader, &body, &refusal](std::string_view piece) {
+    // transfer; nothing is thrown through the HTTP client.
+    const auto onBody = [&reader, &body, &refusal, &thrown](std::string_view piece) {
         try {
             reader.feed(piece);
+            body += piece;
         } catch (const WsprLiveAnswerError& error) {
             refusal = error.what();
             return false;
+        } catch (...) {
+            thrown = std::current_exception();
+            return false;
         }
-        body += piece;
         return true;
     };
     // The body comes whole, as one piece.
     std::string whole;
     const bool fetched = HttpGetPage(address, whole, errorText, options) && onBody(whole);
     whole = {};
+    if (thrown)
+        std::rethrow_exception(thrown);
     if (!refusal.empty()) {
         errorText = refusal;
         return false;
