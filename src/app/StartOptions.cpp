@@ -1,5 +1,7 @@
 #include "StartOptions.h"
 
+#include "SettingsFile.h"
+
 #include "VindroskVersion.h"
 #include "retrieval/SpotQuery.h"
 
@@ -202,9 +204,6 @@ QString StartOptions::settingsProblem(const QSettings& settings) {
         + QStringLiteral(": ") + reason + QStringLiteral("; the default server is used");
 }
 
-void StartOptions::storeSource(QSettings& settings, SpotSource source) {
-    if (!readable(settings))
-        return;
-    settings.setValue(SourceKey, fromView(SpotSourceWord(source)));
-    settings.sync();
+QString StartOptions::storeSource(SettingsFile& settings, SpotSource source) {
+    return settings.store(SourceKey, fromView(SpotSourceWord(source)));
 }

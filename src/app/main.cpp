@@ -5,7 +5,9 @@
 #include "FontConfigurationLoader.h"
 #include "MapRadiusSetting.h"
 #include "QtTranslation.h"
+#include "SettingsFile.h"
 #include "StartOptions.h"
+#include "UserMessages.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
 #include "u_frmMain.h"
@@ -57,7 +59,8 @@ int main(int argc, char* argv[]) {
     if (options.action != StartOptions::Action::Run)
         return printed(options);
 
-    QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    SettingsFile settingsFile;
+    const QSettings& settings = settingsFile.settings();
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
     MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);
@@ -68,13 +71,21 @@ int main(int argc, char* argv[]) {
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
     frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
     frmMain.setSource(options.source(settings));
-    frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
-    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
-        StartOptions::storeSource(settings, source);
-    });
+    frmMain.setSettingsProblem(settingsFile.problem());
+    // A choice that cannot be stored holds for this run; the user is told once.
+    const auto tellUnstored = [&frmMain](const QString& message) {
+        if (!message.isEmpty())
+            UserMessages::showSaveFailure(&frmMain, message);
+    };
+    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain,
+                     [&settingsFile, tellUnstored](SpotSource source) {
+                         tellUnstored(StartOptions::storeSource(settingsFile, source));
+                     });
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
-                     [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
+                     [&settingsFile, tellUnstored](double radiusKm) {
+                         tellUnstored(MapRadiusSetting::write(settingsFile, radiusKm));
+                     });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

@@ -256,8 +256,7 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
         return false;
     }
     WsprLiveAnswer answer;
-    if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
-                             answer, errorText, fetchOptions))
+    if (!FetchWsprLiveAnswer(address, question, answer, errorText, fetchOptions))
         return false;
     // wspr.live has answered with the spots of the date alone.
     page.analyseSpotRows(std::move(answer.spotRows), answer.body);

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "VindroskVersion.h"
+#include "retrieval/SpotRowExtraction.h"
 #include "text/AsciiText.h"
 #include "text/CalendarDate.h"
 
@@ -182,7 +183,23 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
         usageError("option '--make-map' needs '--out FILE'");
     if (options.csv && options.makeMapLocator)
         usageError("option '--csv' does not go with '--make-map'");
+    if (options.source == SpotSource::WsprLive) {
+        try {
+            CheckWsprLiveDate(WsprLiveQuestionOf(options).dateText);
+        } catch (const WsprLiveQueryError& error) {
+            usageError(error.what());
+        }
+    }
     return options;
+}
+
+WsprLiveQuestion WsprLiveQuestionOf(const CliOptions& options) {
+    WsprLiveQuestion question;
+    question.sender = options.sender;
+    question.bandPosition = options.bandPosition;
+    question.limitPosition = options.limitPosition;
+    question.dateText = DateText(options.year, options.month, options.day);
+    return question;
 }
 
 std::string CliUsageText() {

@@ -5,6 +5,7 @@
 #include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotSource.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/VindroskError.h"
 
 #include <optional>
@@ -57,9 +58,13 @@ struct CliOptions {
 ///   of lines that is not in its list, a malformed or impossible date, an unknown source, a
 ///   server address that PrepareServerBaseAddress refuses, a radius that is not whole km from
 ///   MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out, --radius or
-///   --earth without --make-map, --make-map without --out, a value given to --csv, or --csv
-///   with --make-map.
+///   --earth without --make-map, --make-map without --out, a value given to --csv, --csv
+///   with --make-map, or --source wsprlive with a date wspr.live cannot hold
+///   (CheckWsprLiveDate).
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
+
+/// The question the options ask wspr.live: sender, band, number of lines and date.
+[[nodiscard]] WsprLiveQuestion WsprLiveQuestionOf(const CliOptions& options);
 
 /// The text --help prints.
 [[nodiscard]] std::string CliUsageText();

@@ -74,6 +74,17 @@ TEST_F(ExportTest, CsvHoldsHeaderAndLinesInUtf8) {
     EXPECT_EQ(contents(answer).toStdString(), std::string(Header) + Lines[0] + "\n");
 }
 
+// A line edited into the list is written so that a spreadsheet reads its cells as texts.
+TEST_F(ExportTest, CsvHoldsNoFormula) {
+    answer = workingDirectory.path() + QStringLiteral("/liste.csv");
+    window.findChild<LineListView*>("SynEdit3")
+        ->setLines({Lines[0], "2022-05-10 12:22;@x;IO91WM;-21;37;1156;221;\"2"});
+    window.SaveListClick();
+    EXPECT_EQ(contents(answer).toStdString(),
+              std::string(Header) + Lines[0] + "\n"
+                  + "2022-05-10 12:22;'@x;IO91WM;-21;37;1156;\"221;\"\"2\"\n");
+}
+
 TEST_F(ExportTest, CancelledDialogWritesNothing) {
     answer.clear();
     const QStringList before = folderEntries();
