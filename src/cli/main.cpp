@@ -7,6 +7,7 @@
 // is linked dynamically and fetches with libcurl, loaded at the first fetch.
 
 #include "cli/CliOptions.h"
+#include "cli/CompareCommand.h"
 #include "cli/FileDescriptorOutput.h"
 #include "cli/LogCommand.h"
 #include "geo/Locator.h"
@@ -118,11 +119,13 @@ int main(int argc, char** argv) {
 
     FileDescriptorOutput err(STDERR_FILENO);
 #ifdef VINDROSK_FETCH_FROM_BINDIR
-    if (LogCommandFetches(options))
+    if (LogCommandFetches(options) || CompareCommandAsked(options))
         return runFetchProgram(argv);
     return RunPageFileLogCommand(options, out, err);
 #else
     const HttpLibrary httpLibrary;
+    if (CompareCommandAsked(options))
+        return RunCompareCommand(options, out, err);
     return RunLogCommand(options, out, err);
 #endif
 }
