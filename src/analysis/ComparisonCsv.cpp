@@ -49,11 +49,11 @@ std::string ComparisonGroupName(const ComparisonGroup& group) {
         const std::size_t at = name.find(EnDash);
         if (at == std::string_view::npos)
             return std::string(name);
-        return std::string(name.substr(0, at)) + "-"
-            + std::string(name.substr(at + EnDash.size()));
+        return std::string(name.substr(0, at)) + "-" + std::string(name.substr(at + EnDash.size()));
     }
     case ComparisonGroupKind::Hour:
-        return {static_cast<char>('0' + group.index / 10), static_cast<char>('0' + group.index % 10)};
+        return {static_cast<char>('0' + group.index / 10),
+                static_cast<char>('0' + group.index % 10)};
     }
     return {};
 }

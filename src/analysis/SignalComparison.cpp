@@ -160,9 +160,10 @@ int dropDuplicates(std::vector<SlotSpot>& spots) {
             return x.spot->snrDb > y.spot->snrDb;
         return x.order < y.order;
     });
-    const auto end = std::unique(spots.begin(), spots.end(), [](const SlotSpot& x, const SlotSpot& y) {
-        return x.reporter == y.reporter && x.slot == y.slot;
-    });
+    const auto end
+        = std::unique(spots.begin(), spots.end(), [](const SlotSpot& x, const SlotSpot& y) {
+              return x.reporter == y.reporter && x.slot == y.slot;
+          });
     const auto dropped = static_cast<int>(spots.end() - end);
     spots.erase(end, spots.end());
     return dropped;
@@ -295,8 +296,7 @@ struct GroupGathering {
 };
 
 /// Fills a group's figures from what was gathered for it.
-void summarise(GroupGathering& gathered, const ComparisonOptions& options,
-               ComparisonGroup& group) {
+void summarise(GroupGathering& gathered, const ComparisonOptions& options, ComparisonGroup& group) {
     std::sort(gathered.differences.begin(), gathered.differences.end());
     GroupDifferences byReporter;
     byReporter.values.reserve(gathered.differences.size());
@@ -369,9 +369,7 @@ ComparisonResult pairAndSummarise(std::vector<SlotSpot> a, std::vector<SlotSpot>
             found.push_back({&a[i++], &b[j++]});
     }
     // By slot (the A slot of a pair), then reporter, A before B.
-    const auto slotOf = [](const Found& f) {
-        return f.a != nullptr ? f.a->slot : f.b->slot;
-    };
+    const auto slotOf = [](const Found& f) { return f.a != nullptr ? f.a->slot : f.b->slot; };
     std::stable_sort(found.begin(), found.end(), [&](const Found& x, const Found& y) {
         const std::int64_t sx = slotOf(x);
         const std::int64_t sy = slotOf(y);
@@ -435,9 +433,9 @@ ComparisonResult pairAndSummarise(std::vector<SlotSpot> a, std::vector<SlotSpot>
             // In 64 bits: the four are any 32-bit values the lines hold.
             const std::int64_t difference = (std::int64_t{spotB.snrDb} - spotB.powerDbm)
                 - (std::int64_t{spotA.snrDb} - spotA.powerDbm);
-            pair.differenceDb = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                difference, std::numeric_limits<std::int32_t>::min(),
-                std::numeric_limits<std::int32_t>::max()));
+            pair.differenceDb = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max()));
             const GroupPlaces places = groupPlaces(place, f.a->slot);
             pair.hour = places.hour;
             forEachGroup(places, [&](GroupGathering& group) {
@@ -561,7 +559,8 @@ ComparisonResult CompareSimultaneous(const std::vector<ComparedSpot>& spotsA,
         const std::optional<ListSpan> spanB = spanOf(b);
         std::int64_t first = 1;
         std::int64_t last = 0; // nothing lies within
-        if (spanA && spanB && std::max(spanA->first, spanB->first) <= std::min(spanA->last, spanB->last)) {
+        if (spanA && spanB
+            && std::max(spanA->first, spanB->first) <= std::min(spanA->last, spanB->last)) {
             const ListSpan& firstOf = spanA->first >= spanB->first ? *spanA : *spanB;
             const ListSpan& lastOf = spanA->last <= spanB->last ? *spanA : *spanB;
             first = firstOf.first;

@@ -15,8 +15,8 @@ constexpr std::string_view AcceptedOptions
 
 /// Options that take a value.
 constexpr std::array<std::string_view, 11> ValueOptions
-    = {"--server", "--call",   "--band", "--lines",  "--date",   "--page",
-       "--make-map", "--radius", "--out", "--source", "--compare"};
+    = {"--server",   "--call",   "--band", "--lines",  "--date",   "--page",
+       "--make-map", "--radius", "--out",  "--source", "--compare"};
 
 /// The comparison's options that take no value.
 constexpr std::array<std::string_view, 3> CompareFlagOptions
@@ -155,7 +155,8 @@ bool applyCompareFlag(std::string_view name, CliOptions& options) {
 void checkCompareOptions(const CliOptions& options) {
     const bool alternate = options.alternate || options.alternateSwap;
     if (options.compareCall && alternate)
-        usageError("options '--compare' and '" + std::string(options.alternate ? "--alternate" : "--alternate-swap")
+        usageError("options '--compare' and '"
+                   + std::string(options.alternate ? "--alternate" : "--alternate-swap")
                    + "' exclude each other");
     if (!options.compareCall && !alternate) {
         if (options.comparePairs)

@@ -47,8 +47,8 @@ bool fetchRows(const CliOptions& options, const std::string& callsign,
         rows = std::move(answer.spotRows);
         return true;
     }
-    const std::string address = BuildQueryAddress(
-        options.serverBaseAddress, options.bandPosition, options.limitPosition, callsign, "");
+    const std::string address = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
+                                                  options.limitPosition, callsign, "");
     std::string body;
     if (!HttpGetPage(address, body, errorText, fetchOptions))
         return false;
@@ -124,24 +124,24 @@ int RunCompareCommand(const CliOptions& options, TextOutput& out, TextOutput& er
         std::string errorText;
         if (!fetchSignal(options, options.sender, fetchOptions, a, errorText))
             return fail(out, err, "the spots of " + options.sender + ": " + errorText);
-        if (!alternate
-            && !fetchSignal(options, *options.compareCall, fetchOptions, b, errorText))
+        if (!alternate && !fetchSignal(options, *options.compareCall, fetchOptions, b, errorText))
             return fail(out, err, "the spots of " + *options.compareCall + ": " + errorText);
 
         ComparisonOptions comparison;
         ComparisonResult result;
         bool cutAtLimit = false;
         if (alternate) {
-            result = CompareAlternate(a.spots, a.locator,
-                                      options.alternateSwap ? AlternateSlots::AInMinutesTwoSixTen
-                                                            : AlternateSlots::AInMinutesZeroFourEight,
-                                      comparison);
+            result
+                = CompareAlternate(a.spots, a.locator,
+                                   options.alternateSwap ? AlternateSlots::AInMinutesTwoSixTen
+                                                         : AlternateSlots::AInMinutesZeroFourEight,
+                                   comparison);
         } else {
             // The query page holds the newest spots of a callsign, whatever their date; wspr.live
             // the newest of the date, so its answers are cut only when one reached the limit.
             const auto limit = static_cast<std::size_t>(WsprLiveLimit(options.limitPosition));
-            cutAtLimit = options.source == SpotSource::WsprLive
-                && (a.rows >= limit || b.rows >= limit);
+            cutAtLimit
+                = options.source == SpotSource::WsprLive && (a.rows >= limit || b.rows >= limit);
             comparison.commonSpanOnly = options.source == SpotSource::WsprNet || cutAtLimit;
             result = CompareSimultaneous(a.spots, b.spots, a.locator, comparison);
         }
@@ -157,16 +157,15 @@ int RunCompareCommand(const CliOptions& options, TextOutput& out, TextOutput& er
             else
                 notes.add(answers + " do not overlap in time; the comparison covers no spot");
         }
-        const int unread = a.unreadLines + b.unreadLines + result.unreadSpotsA
-            + result.unreadSpotsB;
+        const int unread
+            = a.unreadLines + b.unreadLines + result.unreadSpotsA + result.unreadSpotsB;
         if (unread > 0)
             notes.add(spotsLeftOut(unread, "without a time of day or a whole power left out"));
         if (result.offSlotSpots > 0)
             notes.add(spotsLeftOut(result.offSlotSpots,
                                    "at odd minutes, in neither signal's slots, left out"));
 
-        out.write(options.comparePairs ? ComparisonPairsText(result)
-                                       : ComparisonTableText(result));
+        out.write(options.comparePairs ? ComparisonPairsText(result) : ComparisonTableText(result));
         if (!out.flush())
             return fail(out, err, "cannot write to standard output");
         (void)err.flush();
