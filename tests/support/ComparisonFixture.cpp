@@ -133,6 +133,13 @@ public:
         const int draw = below(5);
         return draw == 0 ? -1 : draw == 4 ? 1 : 0;
     }
+    /// -1, 0 or +1 dB, 0 nine times in ten: for the alternate slots, whose few pairs per sector
+    /// (a fetch brings at most 500 spots of the one callsign) would otherwise leave the medians
+    /// to chance.
+    int slightNoiseDb() {
+        const int draw = below(20);
+        return draw == 0 ? -1 : draw == 19 ? 1 : 0;
+    }
 
 private:
     std::mt19937 random;
@@ -197,7 +204,7 @@ std::vector<ComparisonFixtureSpot> GenerateComparisonFixture(const ComparisonFix
                 continue;
             const int gain = antennaY ? TruthDifferenceDb(reporter.sector) : 0;
             report(spots, reporter, "QX8ALT", PowerOneCallDbm, minute,
-                   reporter.offsetDb + gain + generator.noiseDb());
+                   reporter.offsetDb + gain + generator.slightNoiseDb());
         }
     }
     // A transmitter heard when QX8AAA is silent.

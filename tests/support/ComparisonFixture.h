@@ -14,10 +14,12 @@
 //     report a signal twice in a slot (A's second report 2 dB weaker than the first, B's
 //     first report 3 dB weaker than the second);
 //   - QX8ALT (37 dBm), one transmitter switched between antenna X in the slots at minutes
-//     0, 4, 8, ... and antenna Y at 2, 6, 10, ... from 10:00 to 10:30, Y being B and X A;
+//     0, 4, 8, ... and antenna Y at 2, 6, 10, ... from 10:00 to 10:18, Y being B and X A,
+//     with less noise;
 //   - QX8NOP (37 dBm) from 20:00 to 21:36, when QX8AAA is silent: no pair with it.
 //
-// Everything follows from fixed seeds: the same spots on every run and machine.
+// Every callsign has fewer than 500 reports, the largest limit of a fetch. Everything follows
+// from fixed seeds: the same spots on every run and machine.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +62,7 @@ struct ComparisonFixtureShape {
     int simultaneousFirstMinute = 10 * 60; ///< of the day, even: QX8AAA and QX8BBB from 10:00
     int simultaneousSlots = 10;
     int simultaneousSlotStepMinutes = 24; ///< even
-    int alternateSlots = 16; ///< QX8ALT, from 10:00 on, two minutes apart
+    int alternateSlots = 10; ///< QX8ALT, from 10:00 on, two minutes apart
     int hearingPercent = 85; ///< the chance that a reporter hears a slot
     std::uint32_t seed = 20230615;
 };
