@@ -7,8 +7,13 @@
 #include "text/NumberText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -18,8 +23,6 @@ constexpr int MinutesPerHour = 60;
 constexpr int MinutesPerDay = HoursPerDay * MinutesPerHour;
 /// The alternate pairing: a B slot follows its A slot by this much.
 constexpr std::int64_t AlternateLagMinutes = 2;
-
-__extension__ using Unsigned128 = unsigned __int128;
 
 /// A spot as the pairing handles it: its slot, reporter and place as indices.
 struct SlotSpot {
@@ -234,8 +237,13 @@ std::optional<MedianInterval> bootstrapInterval(const GroupDifferences& group, i
         std::uint32_t count;
     };
     std::vector<RankCount> counts;
-    std::vector<std::size_t> countStarts{0};
-    std::vector<std::uint64_t> pairsOf(reporters);
+    /// A reporter's counts and its number of pairs, together for the draw that picks it.
+    struct Drawn {
+        std::uint32_t from;
+        std::uint32_t to;
+        std::uint64_t pairs;
+    };
+    std::vector<Drawn> drawn(reporters);
     std::vector<std::int32_t> own;
     for (std::size_t k = 0; k < reporters; ++k) {
         own.assign(group.values.begin() + static_cast<std::ptrdiff_t>(group.starts[k]),
@@ -250,8 +258,10 @@ std::optional<MedianInterval> bootstrapInterval(const GroupDifferences& group, i
             counts.push_back({rank, static_cast<std::uint32_t>(j - i)});
             i = j;
         }
-        countStarts.push_back(counts.size());
-        pairsOf[k] = own.size();
+        drawn[k].to = static_cast<std::uint32_t>(counts.size());
+        drawn[k].pairs = own.size();
+        if (k + 1 < reporters)
+            drawn[k + 1].from = drawn[k].to;
     }
 
     std::mt19937_64 generator(seed);
@@ -262,10 +272,10 @@ std::optional<MedianInterval> bootstrapInterval(const GroupDifferences& group, i
         std::fill(histogram.begin(), histogram.end(), 0);
         std::uint64_t total = 0;
         for (std::size_t draw = 0; draw < reporters; ++draw) {
-            const std::size_t k = UniformIndex(generator, reporters);
-            for (std::size_t c = countStarts[k]; c < countStarts[k + 1]; ++c)
+            const Drawn& reporter = drawn[UniformIndex(generator, reporters)];
+            for (std::uint32_t c = reporter.from; c < reporter.to; ++c)
                 histogram[counts[c].rank] += counts[c].count;
-            total += pairsOf[k];
+            total += reporter.pairs;
         }
         // The 0-based positions of the middle: one for an odd total, two for an even one.
         const std::uint64_t lowAt = (total - 1) / 2;
@@ -316,6 +326,44 @@ void summarise(GroupGathering& gathered, const ComparisonOptions& options, Compa
         group.medianDb = MedianDb(byReporter.values);
         group.ci95 = bootstrapInterval(byReporter, options.resamples, options.seed);
     }
+}
+
+/// Runs task(i) for every i below count on up to threads threads (0: as many as the machine
+/// runs at once, at most MostThreads), the calling thread one of them, each taking the next i
+/// left. Without a thread to start, the calling thread does it all. The first exception of a
+/// task is thrown once every thread has ended.
+constexpr unsigned MostThreads = 8;
+
+template <typename Task> void runSpread(std::size_t count, unsigned threads, const Task& task) {
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&]() {
+        for (std::size_t i = next++; i < count; i = next++) {
+            try {
+                task(i);
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads && t < count; ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // the threads started, and this one, do the rest
+            }
+        }
+        work();
+    } // the helpers are joined here
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 /// The groups a pair or an unpaired spot stands in, besides All.
@@ -467,23 +515,24 @@ ComparisonResult pairAndSummarise(std::vector<SlotSpot> a, std::vector<SlotSpot>
         result.unpaired.push_back(std::move(unpaired));
     }
 
-    result.all.kind = ComparisonGroupKind::All;
-    summarise(all, options, result.all);
-    for (int s = 0; s < CompassSectorCount; ++s) {
-        result.sectors[s].kind = ComparisonGroupKind::Sector;
-        result.sectors[s].index = s;
-        summarise(sectors[s], options, result.sectors[s]);
-    }
-    for (int k = 0; k < DistanceBandCount; ++k) {
-        result.bands[k].kind = ComparisonGroupKind::Band;
-        result.bands[k].index = k;
-        summarise(bands[k], options, result.bands[k]);
-    }
-    for (int h = 0; h < HoursPerDay; ++h) {
-        result.hours[h].kind = ComparisonGroupKind::Hour;
-        result.hours[h].index = h;
-        summarise(hours[h], options, result.hours[h]);
-    }
+    // Each group's figures depend on its own pairs alone (its bootstrap starts its own
+    // generator): the groups are summed up on several threads, with the same result.
+    std::vector<std::pair<GroupGathering*, ComparisonGroup*>> groups;
+    const auto addGroup = [&](GroupGathering& gathered, ComparisonGroup& group,
+                              ComparisonGroupKind kind, int index) {
+        group.kind = kind;
+        group.index = index;
+        groups.emplace_back(&gathered, &group);
+    };
+    addGroup(all, result.all, ComparisonGroupKind::All, 0);
+    for (int s = 0; s < CompassSectorCount; ++s)
+        addGroup(sectors[s], result.sectors[s], ComparisonGroupKind::Sector, s);
+    for (int k = 0; k < DistanceBandCount; ++k)
+        addGroup(bands[k], result.bands[k], ComparisonGroupKind::Band, k);
+    for (int h = 0; h < HoursPerDay; ++h)
+        addGroup(hours[h], result.hours[h], ComparisonGroupKind::Hour, h);
+    runSpread(groups.size(), options.threads,
+              [&](std::size_t g) { summarise(*groups[g].first, options, *groups[g].second); });
 
     for (std::size_t r = 0; r < reporters.size(); ++r) {
         ReporterGathering& reporter = reporters[r];
@@ -517,20 +566,6 @@ double MedianDb(std::vector<std::int32_t> differencesDb) {
         return upper;
     const std::int32_t lower = *std::max_element(differencesDb.begin(), middle);
     return (static_cast<double>(lower) + static_cast<double>(upper)) / 2.0;
-}
-
-std::size_t UniformIndex(std::mt19937_64& generator, std::size_t n) {
-    const std::uint64_t range = n;
-    Unsigned128 product = Unsigned128{generator()} * range;
-    auto low = static_cast<std::uint64_t>(product);
-    if (low < range) {
-        const std::uint64_t threshold = (0 - range) % range; // 2^64 mod n
-        while (low < threshold) {
-            product = Unsigned128{generator()} * range;
-            low = static_cast<std::uint64_t>(product);
-        }
-    }
-    return static_cast<std::size_t>(product >> 64);
 }
 
 std::optional<MedianInterval>

@@ -97,6 +97,9 @@ struct ComparisonOptions {
     bool commonSpanOnly = false;
     int resamples = BootstrapResamples; ///< 1 or more
     std::uint64_t seed = BootstrapSeed;
+    /// The threads the groups are summed up on; 0: as many as the machine runs at once, at
+    /// most 8. The result is the same for any number.
+    unsigned threads = 0;
 };
 
 /// A pair: the same reporter's spot of A and of B in the same window.
@@ -242,7 +245,21 @@ struct ComparisonResult {
 ///
 /// @param[in,out] generator the generator; advanced by one or more draws.
 /// @param[in] n the number of indices, 1 or more.
-[[nodiscard]] std::size_t UniformIndex(std::mt19937_64& generator, std::size_t n);
+[[nodiscard]] inline std::size_t UniformIndex(std::mt19937_64& generator, std::size_t n) {
+    // Inline: the bootstrap draws some twenty million indices for a day of spots.
+    __extension__ using Unsigned128 = unsigned __int128;
+    const std::uint64_t range = n;
+    Unsigned128 product = Unsigned128{generator()} * range;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < range) {
+        const std::uint64_t threshold = (0 - range) % range; // 2^64 mod n
+        while (low < threshold) {
+            product = Unsigned128{generator()} * range;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<std::size_t>(product >> 64);
+}
 
 /// The bootstrap interval of the median over reporters, as defined above.
 ///

@@ -660,10 +660,15 @@ TEST(GeneratedAntennaTest, SectorMediansRecoverTheTruth) {
         EXPECT_GE(group.ci95->highDb, truth);
         EXPECT_NEAR(*group.medianDb, truth, 1.0);
     }
-    // The same result on a second run.
-    const ComparisonResult again = CompareSimultaneous(
-        fixtureSpots("QX8AAA"), fixtureSpots("QX8BBB"), ComparisonFixtureLocator);
-    EXPECT_EQ(ComparisonTableText(again), ComparisonTableText(result));
+    // The same result on a second run, and on one thread or on five.
+    for (const unsigned threads : {0u, 1u, 5u}) {
+        SCOPED_TRACE(threads);
+        ComparisonOptions options;
+        options.threads = threads;
+        const ComparisonResult again = CompareSimultaneous(
+            fixtureSpots("QX8AAA"), fixtureSpots("QX8BBB"), ComparisonFixtureLocator, options);
+        EXPECT_EQ(ComparisonTableText(again), ComparisonTableText(result));
+    }
 }
 
 } // namespace
