@@ -148,6 +148,15 @@ std::string SpotField(std::string_view row, int k) {
     }
 }
 
+DistanceAndBearing ReporterDistanceAndBearing(const GreatCircleStart* start,
+                                              std::string_view reporterGrid) {
+    const std::optional<GeoPoint> reporter = LocatorToPoint(reporterGrid);
+    if (start != nullptr && reporter)
+        return GreatCircleDistanceAndBearing(*start, reporter->latDeg, reporter->lonDeg);
+    // A locator that names no place on the earth: the mark of a rejected input for both.
+    return {-1.0, -1.0};
+}
+
 std::string AnalysisLine(const LinjeType& record) {
     std::string line;
     line.reserve(record.TimeStamp.size() + record.Reporter.size() + record.ReporterGrid.size()
@@ -325,13 +334,8 @@ SpotRowAnalyser::SpotRowAnalyser() = default;
 SpotRowAnalyser::~SpotRowAnalyser() = default;
 
 DistanceAndBearing SpotRowAnalyser::reporterResult(std::string_view grid) {
-    const auto compute = [this, grid]() -> DistanceAndBearing {
-        const std::optional<GeoPoint> reporter = LocatorToPoint(grid);
-        if (startPoint && reporter)
-            return GreatCircleDistanceAndBearing(start, reporter->latDeg, reporter->lonDeg);
-        // A locator that names no place on the earth: the mark of a rejected input for
-        // both, never a distance to wherever its characters happen to point.
-        return {-1.0, -1.0};
+    const auto compute = [this, grid]() {
+        return ReporterDistanceAndBearing(startPoint ? &start : nullptr, grid);
     };
     if (grid.size() != 4 && grid.size() != 6)
         return compute();

@@ -19,6 +19,19 @@
 /// ";". Empty text when the row holds fewer than k semicolons.
 [[nodiscard]] std::string SpotField(std::string_view row, int k);
 
+/// The distance and bearing from a transmitter to a reporter's locator, as the analysis
+/// computes them for a spot.
+///
+/// @param[in] start the transmitter's prepared point; null when the transmitter's locator
+///   names no place on the earth (LocatorToPoint gives none).
+/// @param[in] reporterGrid the reporter's locator as it stands.
+/// @return GreatCircleDistanceAndBearing from the start to the reporter's point; -1.0 for both
+///   (the mark of a rejected input) when either locator names no place on the earth, never a
+///   distance to wherever its characters happen to point.
+/// @throws ConversionError as LocatorToPoint does for the reporter's locator.
+[[nodiscard]] DistanceAndBearing ReporterDistanceAndBearing(const GreatCircleStart* start,
+                                                            std::string_view reporterGrid);
+
 /// The analysis line of a record: TimeStamp;Reporter;ReporterGrid;Snr;PowerDbm;distance;
 /// bearing, the last two rounded to whole numbers with halves away from zero.
 [[nodiscard]] std::string AnalysisLine(const LinjeType& record);
