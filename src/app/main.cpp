@@ -3,6 +3,7 @@
 // program writes the time of its first paint on standard error and ends (see
 // VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
+#include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
 #include "StartOptions.h"
 #include "VindroskApplication.h"
@@ -73,6 +74,9 @@ int main(int argc, char* argv[]) {
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
+    frmMain.setMapFollowsSender(MapFollowsSenderSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
+                     [&settings](bool follows) { MapFollowsSenderSetting::write(settings, follows); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 
