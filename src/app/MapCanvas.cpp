@@ -134,7 +134,8 @@ void MapCanvas::redraw() {
             ++beyondRim;
     }
     if (beyondRim > 0)
-        redrawNotes.append(tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
+        redrawNotes.append(
+            tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
     shownMap = MapBitmap;
     if (!painting)
         update();

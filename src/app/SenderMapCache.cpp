@@ -70,8 +70,9 @@ void SenderMapCache::markUsed(const QString& path) {
 }
 
 void SenderMapCache::removeBeyondLimit(const QString& keep) const {
-    QFileInfoList pictures = QDir(folderPath).entryInfoList({QStringLiteral("*.bmp")},
-                                                            QDir::Files | QDir::NoDotAndDotDot);
+    QFileInfoList pictures
+        = QDir(folderPath)
+              .entryInfoList({QStringLiteral("*.bmp")}, QDir::Files | QDir::NoDotAndDotDot);
     if (pictures.size() <= limitPictures)
         return;
     // The most recently used first; the new picture counts as used now.

@@ -75,8 +75,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
     frmMain.setMapFollowsSender(MapFollowsSenderSetting::read(settings));
-    QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
-                     [&settings](bool follows) { MapFollowsSenderSetting::write(settings, follows); });
+    QObject::connect(
+        &frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
+        [&settings](bool follows) { MapFollowsSenderSetting::write(settings, follows); });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

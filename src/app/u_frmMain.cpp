@@ -424,8 +424,9 @@ void TfrmMain::SaveListClick() {
 }
 
 TfrmMain::FetchRecord TfrmMain::fetchRecord(std::optional<QDateTime> fetchedUtc) const {
-    return {ui.leSpottedCS->text(), ui.Locator2->text(), ui.cbBand->currentText(),
-            fromUtf8(ui.DateTimePicker1->dateText()), ui.cbSource->currentText(), fetchedUtc};
+    return {ui.leSpottedCS->text(),     ui.Locator2->text(),
+            ui.cbBand->currentText(),   fromUtf8(ui.DateTimePicker1->dateText()),
+            ui.cbSource->currentText(), fetchedUtc};
 }
 
 QStringList TfrmMain::savedMapLines() const {
@@ -433,11 +434,11 @@ QStringList TfrmMain::savedMapLines() const {
     const QString dateText = record.dateText.isEmpty() ? tr("ingen dato") : record.dateText;
     return {tr("Sender %1 · QRA %2 · bånd %3 · %4")
                 .arg(record.sender, record.locator, record.band, dateText),
-            record.fetchedUtc
-                ? tr("Kilde %1 · hentet %2 UTC")
-                      .arg(record.source,
-                           record.fetchedUtc->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                : tr("Kilde %1 · ikke hentet").arg(record.source)};
+            record.fetchedUtc ? tr("Kilde %1 · hentet %2 UTC")
+                                    .arg(record.source,
+                                         record.fetchedUtc->toUTC().toString(
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                              : tr("Kilde %1 · ikke hentet").arg(record.source)};
 }
 
 QImage TfrmMain::savedMapImage() const {
@@ -476,10 +477,9 @@ void TfrmMain::SaveMapClick() {
         = lastFetch ? lastFetch->dateText.toStdString() : ui.DateTimePicker1->dateText();
     const QString stem = sender.isEmpty() ? QStringLiteral("vindrosk-kart")
                                           : QStringLiteral("vindrosk-") + fileNamePart(sender);
-    const QString path
-        = FileDialogs::saveFileName(this, tr("Lagre kart som PNG"),
-                                    suggestedFileName(stem, dateText, "png"),
-                                    tr("PNG-bilder (*.png)"), QStringLiteral("png"));
+    const QString path = FileDialogs::saveFileName(this, tr("Lagre kart som PNG"),
+                                                   suggestedFileName(stem, dateText, "png"),
+                                                   tr("PNG-bilder (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString errorText;

@@ -75,8 +75,8 @@ std::optional<MapPictureTag> ReadMapPictureTag(std::span<const unsigned char> he
     return tag;
 }
 
-MapPictureFit FitOfMapPicture(const MapPictureTag& tag, std::string_view locator,
-                              double radiusKm, int widthPx) {
+MapPictureFit FitOfMapPicture(const MapPictureTag& tag, std::string_view locator, double radiusKm,
+                              int widthPx) {
     const std::optional<GeoPoint> centre = LocatorToPoint(tag.locator);
     const std::optional<GeoPoint> transmitter = LocatorToPoint(locator);
     if (!centre || !transmitter)
@@ -84,8 +84,8 @@ MapPictureFit FitOfMapPicture(const MapPictureTag& tag, std::string_view locator
     // The transmitter's point where the picture shows it.
     const double distanceKm = GreatCircleDistance(centre->latDeg, centre->lonDeg,
                                                   transmitter->latDeg, transmitter->lonDeg, true);
-    const double bearingDeg = InitialBearing(centre->latDeg, centre->lonDeg, transmitter->latDeg,
-                                             transmitter->lonDeg);
+    const double bearingDeg
+        = InitialBearing(centre->latDeg, centre->lonDeg, transmitter->latDeg, transmitter->lonDeg);
     const MapCentre pixelCentre = ComputeMapCentre(widthPx, widthPx);
     const PixelPoint shown
         = PolarToPixel(static_cast<std::int32_t>(std::lround(distanceKm)),

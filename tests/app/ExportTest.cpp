@@ -110,7 +110,8 @@ TEST_F(ExportTest, PngIsTheMapAsShownWithItsMarkers) {
 
 // The strip drawn by the program's own text drawing: compared with the same lines drawn in the
 // same font on white, so that the strip holds exactly those words.
-QImage ExpectedStrip(const QWidget& canvas, const QStringList& lines, QSize size, int dotsPerMeter) {
+QImage ExpectedStrip(const QWidget& canvas, const QStringList& lines, QSize size,
+                     int dotsPerMeter) {
     QImage strip(size, QImage::Format_RGB32);
     strip.setDotsPerMeterX(dotsPerMeter);
     strip.setDotsPerMeterY(dotsPerMeter);
@@ -132,9 +133,9 @@ QImage ExpectedStrip(const QWidget& canvas, const QStringList& lines, QSize size
 // The corner notes and the strip naming what was fetched are in the saved picture.
 TEST_F(ExportTest, PngHoldsTheCornerNotesAndTheStrip) {
     // Two spots beyond the 3000 km rim: a note in the corner.
-    window.findChild<LineListView*>("SynEdit3")->setLines(
-        {"2022-05-10 12:22;QX7RPT;FN31PR;-21;37;5900;290",
-         "2022-05-10 12:24;QX8ABC;PM95VQ;-5;37;8000;40"});
+    window.findChild<LineListView*>("SynEdit3")
+        ->setLines({"2022-05-10 12:22;QX7RPT;FN31PR;-21;37;5900;290",
+                    "2022-05-10 12:24;QX8ABC;PM95VQ;-5;37;8000;40"});
     window.FormActivate();
     window.Update();
     ASSERT_EQ(window.mapNotes(), QStringList{QStringLiteral("2 spot utenfor 3000 km")});
@@ -157,8 +158,9 @@ TEST_F(ExportTest, PngHoldsTheCornerNotesAndTheStrip) {
     EXPECT_EQ(lines[1], QStringLiteral("Kilde WSPRnet · ikke hentet"));
     const QRect stripArea(0, map.height(), written.width(), written.height() - map.height());
     const QImage strip = written.copy(stripArea);
-    EXPECT_EQ(strip, ExpectedStrip(*window.findChild<QWidget*>("PaintBox1"), lines,
-                                   stripArea.size(), map.dotsPerMeterX()));
+    EXPECT_EQ(strip,
+              ExpectedStrip(*window.findChild<QWidget*>("PaintBox1"), lines, stripArea.size(),
+                            map.dotsPerMeterX()));
     int dark = 0;
     for (int y = 1; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x)

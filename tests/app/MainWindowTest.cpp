@@ -14,14 +14,14 @@
 #include "support/SpotPage.h"
 
 #include <QCalendarWidget>
-#include <QDateTime>
-#include <QTimeZone>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -285,8 +285,9 @@ TEST_F(HentLoggTest, SavedMapStripNamesTheFetch) {
         [] { return QDateTime(QDate(2022, 5, 10), QTime(14, 3, 7), QTimeZone::utc()); });
     const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
     fetchFrom(server);
-    const QStringList fetched = {QStringLiteral("Sender QX9ZZQ · QRA JO59JW · bånd 80m · 2022-05-10"),
-                                 QStringLiteral("Kilde WSPRnet · hentet 2022-05-10 14:03:07 UTC")};
+    const QStringList fetched
+        = {QStringLiteral("Sender QX9ZZQ · QRA JO59JW · bånd 80m · 2022-05-10"),
+           QStringLiteral("Kilde WSPRnet · hentet 2022-05-10 14:03:07 UTC")};
     EXPECT_EQ(window.savedMapLines(), fetched);
     // Typing another sender afterwards does not change what the map shows.
     Child<QLineEdit>(window, "leSpottedCS")->setText(QStringLiteral("QX1ABC"));

@@ -33,9 +33,10 @@ void WriteTaggedPicture(const QString& path, const std::optional<MapPictureTag>&
                         const QColor& colour = PictureColour) {
     std::vector<unsigned char> rgb;
     for (int i = 0; i < MapPictureSizePx * MapPictureSizePx; ++i)
-        rgb.insert(rgb.end(), {static_cast<unsigned char>(colour.red()),
-                               static_cast<unsigned char>(colour.green()),
-                               static_cast<unsigned char>(colour.blue())});
+        rgb.insert(rgb.end(),
+                   {static_cast<unsigned char>(colour.red()),
+                    static_cast<unsigned char>(colour.green()),
+                    static_cast<unsigned char>(colour.blue())});
     std::vector<unsigned char> block;
     if (tag) {
         const auto encoded = EncodeMapPictureTag(*tag);
@@ -98,8 +99,7 @@ TEST_P(MapPictureCentreTest, MarkersOnTheRightPictureOrOnWhite) {
     EXPECT_EQ(map.pixel(20, 20), c.onWhite ? White : PictureColour.rgb());
     EXPECT_EQ(CountPixels(map, PictureColour.rgb()) == 0, c.onWhite);
     EXPECT_GT(CountPixels(map, qRgb(255, 0, 0)), 0) << "the marker is drawn";
-    EXPECT_EQ(window.mapNotes(),
-              *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
+    EXPECT_EQ(window.mapNotes(), *c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
 }
 
 const CentreCase CentreCases[] = {
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapPictureCentreTest, ::testing::ValuesIn(Centre
 // held a locator, when nothing is compared.
 TEST_F(MapCentreTest, ShippedPictureWithItsSenderIsDrawnAsItIs) {
     QFile::remove(TfrmMain::MapPicturePath);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VINDROSK_SHIPPED_MAP_PICTURE), TfrmMain::MapPicturePath));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VINDROSK_SHIPPED_MAP_PICTURE), TfrmMain::MapPicturePath));
     ASSERT_TRUE(MapPictureCache::readTag(TfrmMain::MapPicturePath).has_value());
     const QImage before = mapFor(QString());
     EXPECT_EQ(mapFor(QStringLiteral("JO59JW")), before);
@@ -197,7 +198,8 @@ TEST_F(MapFollowsSenderTest, MakesReusesAndEvictsThePicturesOfTheSender) {
 
     // Drawn again: the same file, not made anew.
     const QString fn42Path = cacheFolder() + '/' + cachedName("FN42HN");
-    const std::filesystem::file_time_type made = std::filesystem::last_write_time(fn42Path.toStdString());
+    const std::filesystem::file_time_type made
+        = std::filesystem::last_write_time(fn42Path.toStdString());
     EXPECT_EQ(mapFor(QStringLiteral("FN42HN")), fn42);
     EXPECT_EQ(std::filesystem::last_write_time(fn42Path.toStdString()), made);
 
@@ -271,9 +273,11 @@ TEST(MapFollowsSenderSettingTest, OffUnlessTrueIsStored) {
 TEST(SenderMapCacheTest, FolderIsBelowTheCacheHome) {
     const QByteArray previous = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", "/tmp/vindrosk-cache-home");
-    EXPECT_EQ(SenderMapCache::defaultFolder(), QStringLiteral("/tmp/vindrosk-cache-home/vindrosk/maps"));
+    EXPECT_EQ(SenderMapCache::defaultFolder(),
+              QStringLiteral("/tmp/vindrosk-cache-home/vindrosk/maps"));
     qunsetenv("XDG_CACHE_HOME");
-    EXPECT_EQ(SenderMapCache::defaultFolder(), QDir::homePath() + QStringLiteral("/.cache/vindrosk/maps"));
+    EXPECT_EQ(SenderMapCache::defaultFolder(),
+              QDir::homePath() + QStringLiteral("/.cache/vindrosk/maps"));
     if (!previous.isNull())
         qputenv("XDG_CACHE_HOME", previous);
 }

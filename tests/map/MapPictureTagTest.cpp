@@ -45,7 +45,8 @@ TEST(MapPictureTagTest, BlockLayout) {
 }
 
 TEST(MapPictureTagTest, ReadsWhatWasWritten) {
-    const MapPictureTag cases[] = {{"JO59JW", 3000.0}, {"FN42", 6000.0}, {"RR99XX", EarthMapRadiusKm}};
+    const MapPictureTag cases[]
+        = {{"JO59JW", 3000.0}, {"FN42", 6000.0}, {"RR99XX", EarthMapRadiusKm}};
     for (const MapPictureTag& tag : cases) {
         SCOPED_TRACE(tag.locator);
         const auto block = EncodeMapPictureTag(tag);
@@ -131,7 +132,10 @@ const FitCase FitCases[] = {
     {"NeighbourSubSquareWithinAPixel", {"JO59JW", 3000.0}, "JO59JX", 3000.0, MapPictureFit::Fits},
     {"ThreePixelsNorth", {"JO59JW", 3000.0}, "JP50JE", 3000.0, MapPictureFit::OtherCentre},
     {"AnotherContinent", {"JO59JW", 3000.0}, "FN42HN", 3000.0, MapPictureFit::OtherCentre},
-    {"SquareSouthWithinTwoEarthPixels", {"JO59JW", EarthMapRadiusKm}, "JO58JW", EarthMapRadiusKm,
+    {"SquareSouthWithinTwoEarthPixels",
+     {"JO59JW", EarthMapRadiusKm},
+     "JO58JW",
+     EarthMapRadiusKm,
      MapPictureFit::Fits},
     {"OtherRadius", {"JO59JW", 6000.0}, "JO59JW", 3000.0, MapPictureFit::OtherRadius},
     {"RadiusWithinHalfAKm", {"JO59JW", 3000.2}, "JO59JW", 3000.0, MapPictureFit::Fits},

@@ -89,7 +89,8 @@ TEST_F(AzimuthalMapPictureTest, IsA705By705TwentyFourBitBmp) {
     EXPECT_EQ(picture[28] | picture[29] << 8, 24); // bits per pixel
     EXPECT_EQ(read32(picture, 30), 0u); // no compression
     for (int y = 0; y < 705; ++y)
-        ASSERT_EQ(picture[pixelOffset + std::size_t(y) * rowBytes + rowBytes - 1], 0) << "row " << y;
+        ASSERT_EQ(picture[pixelOffset + std::size_t(y) * rowBytes + rowBytes - 1], 0)
+            << "row " << y;
 }
 
 // The picture that ships with the program is the generator's 3000 km picture for JO59JW, byte

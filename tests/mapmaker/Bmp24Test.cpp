@@ -91,9 +91,9 @@ protected:
     static std::vector<unsigned char> pixels() {
         std::vector<unsigned char> rgb;
         for (int i = 0; i < 15; ++i)
-            rgb.insert(rgb.end(), {static_cast<unsigned char>(i * 16),
-                                   static_cast<unsigned char>(255 - i * 8),
-                                   static_cast<unsigned char>(i * 5 + 3)});
+            rgb.insert(rgb.end(),
+                       {static_cast<unsigned char>(i * 16), static_cast<unsigned char>(255 - i * 8),
+                        static_cast<unsigned char>(i * 5 + 3)});
         return rgb;
     }
     const std::vector<unsigned char> rgb = pixels();
@@ -136,8 +136,9 @@ TEST_F(Bmp24ReadersTest, ImageMagickReadsThePixelsAfterTheBlock) {
     const QString plainPath = write("plain.bmp", plain);
     const QString taggedPath = write("tagged.bmp", tagged);
     QProcess process;
-    process.start(compare, {QStringLiteral("-metric"), QStringLiteral("AE"), plainPath,
-                            taggedPath, QStringLiteral("null:")});
+    process.start(compare,
+                  {QStringLiteral("-metric"), QStringLiteral("AE"), plainPath, taggedPath,
+                   QStringLiteral("null:")});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // The count of differing pixels, on standard error.

@@ -86,8 +86,7 @@ std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t height
 
     for (std::int32_t y = 0; y < heightPx; ++y) {
         const unsigned char* source = rgb.data() + std::size_t(y) * widthPx * 3;
-        unsigned char* row
-            = out.data() + pixelOffset + std::size_t(heightPx - 1 - y) * rowBytes;
+        unsigned char* row = out.data() + pixelOffset + std::size_t(heightPx - 1 - y) * rowBytes;
         for (std::int32_t x = 0; x < widthPx; ++x) {
             row[3 * x] = source[3 * x + 2]; // blue
             row[3 * x + 1] = source[3 * x + 1];
