@@ -3,6 +3,7 @@
 // program writes the time of its first paint on standard error and ends (see
 // VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
+#include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
 #include "QtTranslation.h"
 #include "SettingsFile.h"
@@ -85,6 +86,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settingsFile, tellUnstored](double radiusKm) {
                          tellUnstored(MapRadiusSetting::write(settingsFile, radiusKm));
+                     });
+    frmMain.setMapFollowsSender(MapFollowsSenderSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
+                     [&settingsFile, tellUnstored](bool follows) {
+                         tellUnstored(MapFollowsSenderSetting::write(settingsFile, follows));
                      });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);

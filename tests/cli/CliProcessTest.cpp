@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
+#include "map/MapPictureTag.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -519,8 +521,12 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
     const std::string bytes = readFile(picture);
-    ASSERT_EQ(bytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(bytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
+    // The picture records what it was drawn for.
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(ReadMapPictureTag(std::span(head, MapPictureTagHeadBytes)),
+              (MapPictureTag{"FN42LI", 3000.0}));
 }
 
 // The whole earth leaves the square's corners, beyond the antipode, white; at 3000 km the
@@ -528,7 +534,7 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
 TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const auto cornerOf = [](const std::string& bmp) {
         // The top-left pixel: the last row of the bottom-up picture, blue, green, red.
-        return bmp.substr(54 + 2116u * 704u, 3);
+        return bmp.substr(54 + MapPictureTagBytes + 2116u * 704u, 3);
     };
     const fs::path earth = folder / "earth.bmp";
     const ProcessResult result = run({"--make-map", "JO59JW", "--earth", "--out", earth.string()});
@@ -540,7 +546,7 @@ TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const std::string earthBytes = readFile(earth);
     const std::string nearBytes = readFile(near);
     const std::string wideBytes = readFile(wide);
-    ASSERT_EQ(earthBytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(earthBytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     ASSERT_EQ(nearBytes.size(), earthBytes.size());
     ASSERT_EQ(wideBytes.size(), earthBytes.size());
     EXPECT_EQ(cornerOf(earthBytes), "\xff\xff\xff");
