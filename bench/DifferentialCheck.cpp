@@ -11,7 +11,6 @@
 #include "geo/GreatCircle.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
-#include "support/ReferenceRowRules.h"
 #include "text/AsciiText.h"
 #include "text/NumberText.h"
 
@@ -183,12 +182,12 @@ void checkRowTexts(Random& random, std::size_t count) {
         const std::string line = rowText(random);
         const int n = extractor.rowsOf(line, rows);
         std::vector<std::string> fast(rows, rows + n);
-        const std::vector<std::string> reference = ReferenceRowsOf(line, "2022-05-10");
+        const std::vector<std::string> reference = PlainRowsOf(line, "2022-05-10");
         if (fast != reference)
             report("the spot rows of a line", line, joined(fast), joined(reference));
         const std::size_t markerLength = below(random, 48);
         const std::string transformed = TransformRowLine(line, markerLength);
-        const std::string expected = ReferenceTransform(line, markerLength);
+        const std::string expected = PlainTransformRowLine(line, markerLength);
         if (transformed != expected)
             report("TransformRowLine", line, transformed, expected);
     }
