@@ -2,11 +2,9 @@
 
 #include "text/AsciiText.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -82,16 +80,6 @@ void plainTransformRowLine(std::string_view line, std::size_t markerLength, std:
 
 static_assert(!IsAsciiLetter(LeftCellSeparator.front())
               && !IsAsciiLetter(RightCellSeparator.front()));
-
-/// The row markers are long, so a search that skips by the byte under the marker's end looks
-/// at few of a line's bytes.
-using MarkerSearch = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
-const MarkerSearch EvenRowSearch(EvenRowMarker.begin(), EvenRowMarker.end());
-const MarkerSearch OddRowSearch(OddRowMarker.begin(), OddRowMarker.end());
-
-bool holdsMarker(std::string_view line, const MarkerSearch& marker) {
-    return std::search(line.begin(), line.end(), marker) != line.end();
-}
 
 /// Whether the length bytes at text are the first length bytes of the right-cell separator,
 /// letters compared without case, eight bytes at a time. length is below the separator's
@@ -260,7 +248,7 @@ bool holdsDate(std::string_view row, std::string_view dateText) {
 int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2]) {
     int count = 0;
     std::string_view s = line;
-    if (holdsMarker(s, EvenRowSearch)) {
+    if (s.find(EvenRowMarker) != std::string_view::npos) {
         const std::size_t length
             = transformRowLine(s, EvenRowMarker.size(), scratch, kept, evenRow);
         s = {evenRow.data(), length};
@@ -268,7 +256,7 @@ int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2])
             rows[count++] = s;
     }
     // The odd-row test sees the line as the even-row transform left it.
-    if (holdsMarker(s, OddRowSearch)) {
+    if (s.find(OddRowMarker) != std::string_view::npos) {
         const std::size_t length = transformRowLine(s, OddRowMarker.size(), scratch, kept, oddRow);
         s = {oddRow.data(), length};
         if (holdsDate(s, dateText))
