@@ -54,7 +54,7 @@ void TfrmKalk::Button3Click() {
     const std::int32_t snr = ui->SpinEdit1->value();
     const std::int32_t margin = snr - threshold;
     ui->Label1->setText(QStringLiteral("Kalkulert SNR: ")
-                       + QString::fromStdString(IntegerToText(margin)) + QStringLiteral("dB"));
+                        + QString::fromStdString(IntegerToText(margin)) + QStringLiteral("dB"));
     fitWidthToText(ui->Label1);
 }
 

@@ -254,11 +254,13 @@ echo "ok: the user's own picture was kept"
 link_dir=$work/home3/.local/share/vindrosk
 mkdir -p "$link_dir" "$work/cwd3"
 ln -s "$work/link-target.bmp" "$link_dir/$picture"
-# The program ends after its first paint.
+# The program ends after its first paint (with status 3, as the error report about the
+# unreadable picture is open then): the launcher got as far as starting it.
 (cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative VINDROSK_STARTUP_PROBE=1 \
-    timeout 10 "$launcher" >"$work/run3.log" 2>&1 </dev/null) || {
+    timeout 10 "$launcher" >"$work/run3.log" 2>&1 </dev/null) || true
+grep -q '^vindrosk-first-paint ' "$work/run3.log" || {
     cat "$work/run3.log" >&2
-    fail "vindrosk-launcher failed with a relative XDG_DATA_HOME"
+    fail "vindrosk-launcher did not start vindrosk with a relative XDG_DATA_HOME"
 }
 [ ! -e "$work/cwd3/relative" ] || fail "the launcher used a relative XDG_DATA_HOME"
 [ -L "$link_dir/$picture" ] && [ ! -e "$work/link-target.bmp" ] ||
