@@ -92,6 +92,14 @@ if ! cmp -s -- "$deb" "$deb_two"; then
     fail "the two builds gave different packages"
 fi
 ok "two builds in different folders gave the same package, $(basename -- "$deb")"
+# Both builds ran at the same time, so a stamp of the clock could agree by chance: every
+# file's time must be that of the commit.
+stamp=$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%F %T')
+for part in --fsys-tarfile --ctrl-tarfile; do
+    times=$(dpkg-deb "$part" "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
+    [ "$times" = "$stamp" ] || fail "dpkg-deb $part: times other than the commit's ($stamp): $times"
+done
+ok "every file of the package bears the commit's time, $stamp"
 
 # 3. The control fields and the files' owners.
 field() {
