@@ -19,6 +19,8 @@
 #
 #   package-test.sh SOURCE_DIR
 #
+# Exits 77 (skipped) when SOURCE_DIR is not a git checkout.
+#
 # Needs git, dpkg-dev, lintian, devscripts (hardening-check), binutils and the build's own
 # tools: scripts/setup installs them. KEEP=1 keeps the work folder and prints where it is.
 set -euo pipefail
@@ -47,8 +49,10 @@ else
 fi
 
 # 1. The source archive.
-git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1 ||
-    fail "$source_dir is not a git checkout"
+if ! git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "SKIP: $source_dir is not a git checkout: there is no commit to build"
+    exit 77
+fi
 commit=$(git -C "$source_dir" stash create)
 commit=${commit:-HEAD}
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct HEAD)
