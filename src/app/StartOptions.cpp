@@ -84,7 +84,8 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         options.action = Action::ShowVersion;
-        options.output = QStringLiteral("vindrosk (Vindrosk) " VINDROSK_VERSION "\n");
+        options.output
+            = QStringLiteral("vindrosk (Vindrosk) " VINDROSK_VERSION "\n" VINDROSK_VERSION_NOTICE);
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -35,6 +35,7 @@ int printed(const StartOptions& options) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VINDROSK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VINDROSK_APP_ID));
 
     // --help and --version answer without a window system.
     QStringList rawArguments;

@@ -321,6 +321,5 @@ std::string CliUsageText() {
 }
 
 std::string CliVersionText() {
-    return "vindrosk-cli (Vindrosk) " VINDROSK_VERSION "\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return "vindrosk-cli (Vindrosk) " VINDROSK_VERSION "\n" VINDROSK_VERSION_NOTICE;
 }

@@ -54,7 +54,10 @@ const CommandLineCase CommandLineCases[] = {
      {Program, "--version"},
      Action::ShowVersion,
      std::nullopt,
-     QStringLiteral("vindrosk (Vindrosk) 0.5.0\n")},
+     QStringLiteral(
+         "vindrosk (Vindrosk) 0.5.0\n"
+         "Copyright (C) 2026 Vindrosk developers.\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n")},
     {"Help",
      {Program, "--help"},
      Action::ShowHelp,

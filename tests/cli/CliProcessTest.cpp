@@ -269,6 +269,8 @@ TEST_F(CliProcess, VersionGoesToStandardOutput) {
     const ProcessResult result = run({"--version"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.out.starts_with("vindrosk-cli (Vindrosk) 0.5.0\n")) << result.out;
+    EXPECT_NE(result.out.find("\nLicense GPLv3+: GNU GPL version 3 or later "), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("WARRANTY"), std::string::npos);
     EXPECT_EQ(result.err, "");
 }
