@@ -7,6 +7,7 @@
 #include "analysis/AnalysisLineFields.h"
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
+#include "map/MapPictureTag.h"
 #include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
 #include "text/ConversionError.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -171,8 +173,8 @@ QString MapCanvas::picturePathFor(double radiusKm) {
 
 QString MapCanvas::radiusLabel(double radiusKm) {
     if (radiusKm == EarthMapRadiusKm)
-        return QStringLiteral("Hele jorden");
-    return QString::number(std::llround(radiusKm)) + QStringLiteral(" km");
+        return tr("Hele jorden");
+    return tr("%1 km").arg(std::llround(radiusKm));
 }
 
 MapPictureCache::ReadingAhead MapCanvas::readPictureAhead(double radiusKm) {
@@ -181,6 +183,14 @@ MapPictureCache::ReadingAhead MapCanvas::readPictureAhead(double radiusKm) {
 
 void MapCanvas::takePictureReadAhead(MapPictureCache::ReadingAhead reading) {
     pictures.takeReadingAhead(std::move(reading));
+}
+
+void MapCanvas::setFollowsSender(bool follows) {
+    if (follows == following)
+        return;
+    following = follows;
+    followFailedFor.clear();
+    update();
 }
 
 void MapCanvas::setRadiusKm(double radiusKm) {
@@ -269,7 +279,7 @@ void MapCanvas::redraw() {
         drawLegend(lines);
     if (beyondRim > 0)
         redrawNotes.append(
-            QStringLiteral("%1 spot utenfor %2").arg(beyondRim).arg(radiusLabel(mapRadiusKm)));
+            tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
     shownMap = MapBitmap;
     if (!painting)
         update();
@@ -286,17 +296,17 @@ void MapCanvas::drawBackground() {
     // The labels' font size must not follow the resolution written in the picture's header.
     const int dotsPerMeterX = qRound(logicalDpiX() * InchesPerMeter);
     const int dotsPerMeterY = qRound(logicalDpiY() * InchesPerMeter);
-    const QString path = picturePath();
+    const QString locator = locatorSource ? locatorSource() : QString();
+    const QString path = chosenPicturePath(locator);
     if (mapRadiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
         fillWhite();
-        QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
-            + QStringLiteral(" finnes ikke");
+        const QString name = QFileInfo(path).fileName();
         // The offer, once there is a locator to draw the map for.
-        const QString locator = locatorSource ? locatorSource() : QString();
-        if (IsLocator(locator.toStdString()))
-            note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + locator
-                + QStringLiteral("»");
-        redrawNotes.append(note);
+        redrawNotes.append(
+            IsLocator(locator.toStdString())
+                ? tr("Kartbildet %1 finnes ikke: høyreklikk og velg «Lag kart for %2»")
+                      .arg(name, locator)
+                : tr("Kartbildet %1 finnes ikke").arg(name));
     } else {
         try {
             MapBitmap = pictures.picture(path, dotsPerMeterX, dotsPerMeterY);
@@ -304,15 +314,61 @@ void MapCanvas::drawBackground() {
             fillWhite();
             throw;
         }
-        if (MapBitmap.size() != MapRect.size())
-            redrawNotes.append(QStringLiteral("Kartbildet er %1 × %2, ikke %3 × %4")
+        // Markers on a picture of another place would lie beside the wrong towns.
+        const QString fitNote = pictureFitNote(locator);
+        if (!fitNote.isEmpty()) {
+            fillWhite();
+            redrawNotes.append(fitNote);
+        } else if (MapBitmap.size() != MapRect.size()) {
+            redrawNotes.append(tr("Kartbildet er %1 × %2, ikke %3 × %4")
                                    .arg(MapBitmap.width())
                                    .arg(MapBitmap.height())
                                    .arg(MapRect.width())
                                    .arg(MapRect.height()));
+        }
     }
     MapBitmap.setDotsPerMeterX(dotsPerMeterX);
     MapBitmap.setDotsPerMeterY(dotsPerMeterY);
+}
+
+QString MapCanvas::chosenPicturePath(const QString& locator) {
+    const QString working = picturePath();
+    if (!following || !IsLocator(locator.toStdString()))
+        return working;
+    if (QFileInfo::exists(working)) {
+        const std::optional<MapPictureTag> tag = MapPictureCache::readTag(working);
+        if (!tag
+            || FitOfMapPicture(*tag, locator.toStdString(), mapRadiusKm, MapRect.width())
+                == MapPictureFit::Fits)
+            return working;
+    }
+    const QString attempt = locator.toUpper() + QLatin1Char(' ') + QString::number(mapRadiusKm);
+    if (attempt == followFailedFor)
+        return working; // its fault was reported; the working folder's picture with its note
+    try {
+        return senderMapCache.pictureFor(locator, mapRadiusKm);
+    } catch (...) {
+        followFailedFor = attempt;
+        throw;
+    }
+}
+
+QString MapCanvas::pictureFitNote(const QString& locator) const {
+    const std::optional<MapPictureTag>& tag = pictures.pictureTag();
+    if (!tag || !IsLocator(locator.toStdString()))
+        return QString();
+    const QString wanted = locator.toUpper();
+    switch (FitOfMapPicture(*tag, locator.toStdString(), mapRadiusKm, MapBitmap.width())) {
+    case MapPictureFit::Fits:
+        break;
+    case MapPictureFit::OtherCentre:
+        return tr("Kartbildet er laget for %1, ikke %2: høyreklikk og velg «Lag kart for %2»")
+            .arg(QString::fromStdString(tag->locator), wanted);
+    case MapPictureFit::OtherRadius:
+        return tr("Kartbildet er laget for %1, ikke %2: høyreklikk og velg «Lag kart for %3»")
+            .arg(radiusLabel(tag->radiusKm), radiusLabel(mapRadiusKm), wanted);
+    }
+    return QString();
 }
 
 PixelPoint MapCanvas::markerPoint(std::int32_t distanceKm, std::int32_t bearingDeg) const {
@@ -361,6 +417,16 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
         painter.drawImage(area, shownMap, area);
     }
     drawNotes(painter);
+}
+
+QImage MapCanvas::shownImageWithNotes() const {
+    if (shownMap.isNull())
+        return QImage();
+    QImage image = shownMap.copy();
+    QPainter painter(&image);
+    painter.setFont(font());
+    drawNotes(painter);
+    return image;
 }
 
 void MapCanvas::drawNotes(QPainter& painter) const {

@@ -9,6 +9,7 @@
 
 #include "MapMarkerStamps.h"
 #include "MapPictureCache.h"
+#include "SenderMapCache.h"
 
 #include "map/AzimuthalProjection.h"
 #include "map/LabelPlacement.h"
@@ -44,7 +45,8 @@ class MapCanvas : public QWidget {
 public:
     /// The lines whose markers a redraw draws, the analysis list's lines at that moment.
     using LineSource = std::function<std::vector<std::string>()>;
-    /// The locator offered in the note on a missing picture, as the user typed it.
+    /// The transmitter's locator (the QRA box), as the user typed it: the picture's tag is
+    /// compared with it, and the notes offer a map for it.
     using LocatorSource = std::function<QString()>;
 
     /// The spot rows the lines came from, in the same order: their frequencies give the
@@ -88,6 +90,14 @@ public:
     /// EarthMapRadiusKm, else the whole km and " km".
     [[nodiscard]] static QString radiusLabel(double radiusKm);
 
+    /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
+    /// whose picture in the working folder is missing or made for another centre or radius
+    /// draws on the sender's picture in senderMaps(), made there when it has none.
+    void setFollowsSender(bool follows);
+    [[nodiscard]] bool followsSender() const { return following; }
+    /// The pictures made for the sender while the map follows it.
+    [[nodiscard]] SenderMapCache& senderMaps() { return senderMapCache; }
+
     /// Starts reading and decoding the background picture for a map radius (km) on a helper
     /// thread, before the window is made; handed in with takePictureReadAhead, the first
     /// redraw finds it decoded. A redraw uses it only while the file holds what it was
@@ -110,9 +120,14 @@ public:
     ///   same radius draw nothing.
     void redraw();
     /// Replaces MapBitmap by the background picture. At a radius other than MapRadiusKm a
-    /// missing picture leaves MapBitmap white, with a note saying so.
+    /// missing picture leaves MapBitmap white, with a note saying so. A picture whose tag says
+    /// it was made for another centre than the transmitter's locator, or another radius,
+    /// leaves MapBitmap white too, with a note offering "Lag kart"; one without a tag, or any
+    /// picture while the locator is no locator, is drawn as it is.
     /// @throws MapPictureError when the picture is missing (at MapRadiusKm) or cannot be read;
     ///   MapBitmap is white then.
+    /// @throws VindroskError when the map follows the sender and its picture cannot be made;
+    ///   raised once for the same locator and radius, which are not tried again.
     void drawBackground();
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).
@@ -126,6 +141,10 @@ public:
     /// The notes in the lower left corner, top line first: the page note, then those of the
     /// last redraw (a picture of the wrong size or none for the radius, spots beyond the rim).
     [[nodiscard]] QStringList notes() const;
+
+    /// The map as the area shows it, the corner notes drawn on it: shownImage with the notes;
+    /// null when no map is shown.
+    [[nodiscard]] QImage shownImageWithNotes() const;
 
     /// The off-screen map as the last drawing left it.
     [[nodiscard]] const QImage& mapBitmap() const {
@@ -158,6 +177,12 @@ private:
     // drawBackground, with a picture fault reported once per radius: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawBackgroundReportedOnce();
+    // The picture the background comes from: the working folder's, or the sender's own
+    // while the map follows it and the working folder's does not fit.
+    QString chosenPicturePath(const QString& locator);
+    // The note on a picture made for another centre or radius than the transmitter's locator
+    // and the map radius; empty when it fits or tells nothing.
+    QString pictureFitNote(const QString& locator) const;
     void drawNotes(QPainter& painter) const;
     // Makes MapBitmap the white map of the map area's size when it is still to be made.
     void makeBareMapIfPending() const;
@@ -184,6 +209,10 @@ private:
     bool released = false;
     bool pictureFaultReported = false;
     bool painting = false;
+    bool following = false;
+    SenderMapCache senderMapCache;
+    // The locator and radius whose sender picture could not be made: not tried again.
+    QString followFailedFor;
     // The corner notes: the page's, and those of the last redraw.
     QString pageNote;
     QStringList redrawNotes;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MarkerSettings.h"
 
+#include "SettingsFile.h"
+
 namespace MarkerSettings {
 
 MapMarkerOptions read(const QSettings& settings) {
@@ -14,14 +16,20 @@ MapMarkerOptions read(const QSettings& settings) {
     return options;
 }
 
-void write(QSettings& settings, const MapMarkerOptions& options) {
+QString write(SettingsFile& settings, const MapMarkerOptions& options) {
     const auto text = [](std::string_view value) {
         return QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size()));
     };
-    settings.setValue(ColourKey, text(MarkerColouringValue(options.colouring)));
-    settings.setValue(LabelsKey, text(MarkerLabellingValue(options.labelling)));
-    settings.setValue(AvoidOverlapKey,
-                      options.avoidOverlap ? QStringLiteral("true") : QStringLiteral("false"));
+    // A file that cannot be stored in is told once, by the first of the three.
+    QString problem = settings.store(ColourKey, text(MarkerColouringValue(options.colouring)));
+    const QString labels = settings.store(LabelsKey, text(MarkerLabellingValue(options.labelling)));
+    const QString overlap = settings.store(
+        AvoidOverlapKey, options.avoidOverlap ? QStringLiteral("true") : QStringLiteral("false"));
+    for (const QString& other : {labels, overlap}) {
+        if (problem.isEmpty())
+            problem = other;
+    }
+    return problem;
 }
 
 } // namespace MarkerSettings

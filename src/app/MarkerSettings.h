@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QString>
 
+class SettingsFile;
+
 namespace MarkerSettings {
 
 inline const QString ColourKey = QStringLiteral("MarkerColour");
@@ -20,6 +22,8 @@ inline const QString AvoidOverlapKey = QStringLiteral("MarkerLabelsAvoidOverlap"
 [[nodiscard]] MapMarkerOptions read(const QSettings& settings);
 
 /// Stores the choices under the three keys.
-void write(QSettings& settings, const MapMarkerOptions& options);
+/// @return the message of a settings file that cannot be stored in (SettingsFile::store);
+///   empty text otherwise.
+[[nodiscard]] QString write(SettingsFile& settings, const MapMarkerOptions& options);
 
 } // namespace MarkerSettings

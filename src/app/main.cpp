@@ -3,10 +3,13 @@
 // program writes the time of its first paint on standard error and ends (see
 // VindroskApplication::reportFirstPaint).
 #include "FontConfigurationLoader.h"
+#include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
 #include "MarkerSettings.h"
 #include "QtTranslation.h"
+#include "SettingsFile.h"
 #include "StartOptions.h"
+#include "UserMessages.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
 #include "u_frmMain.h"
@@ -33,6 +36,7 @@ int printed(const StartOptions& options) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VINDROSK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VINDROSK_APP_ID));
 
     // --help and --version answer without a window system.
     QStringList rawArguments;
@@ -58,7 +62,8 @@ int main(int argc, char* argv[]) {
     if (options.action != StartOptions::Action::Run)
         return printed(options);
 
-    QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    SettingsFile settingsFile;
+    const QSettings& settings = settingsFile.settings();
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
     MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);
@@ -69,17 +74,31 @@ int main(int argc, char* argv[]) {
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
     frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
     frmMain.setSource(options.source(settings));
-    frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
-    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
-        StartOptions::storeSource(settings, source);
-    });
+    frmMain.setSettingsProblem(settingsFile.problem());
+    // A choice that cannot be stored holds for this run; the user is told once.
+    const auto tellUnstored = [&frmMain](const QString& message) {
+        if (!message.isEmpty())
+            UserMessages::showSaveFailure(&frmMain, message);
+    };
+    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain,
+                     [&settingsFile, tellUnstored](SpotSource source) {
+                         tellUnstored(StartOptions::storeSource(settingsFile, source));
+                     });
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
-                     [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
+                     [&settingsFile, tellUnstored](double radiusKm) {
+                         tellUnstored(MapRadiusSetting::write(settingsFile, radiusKm));
+                     });
+    frmMain.setMapFollowsSender(MapFollowsSenderSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
+                     [&settingsFile, tellUnstored](bool follows) {
+                         tellUnstored(MapFollowsSenderSetting::write(settingsFile, follows));
+                     });
     frmMain.setMarkerOptions(MarkerSettings::read(settings));
-    QObject::connect(
-        &frmMain, &TfrmMain::markerOptionsChosen, &frmMain,
-        [&settings](const MapMarkerOptions& chosen) { MarkerSettings::write(settings, chosen); });
+    QObject::connect(&frmMain, &TfrmMain::markerOptionsChosen, &frmMain,
+                     [&settingsFile, tellUnstored](const MapMarkerOptions& chosen) {
+                         tellUnstored(MarkerSettings::write(settingsFile, chosen));
+                     });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 

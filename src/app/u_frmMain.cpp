@@ -1,5 +1,6 @@
 #include "u_frmMain.h"
 
+#include "BusyCursor.h"
 #include "FileDialogs.h"
 #include "UserMessages.h"
 #include "VindroskApplication.h"
@@ -30,21 +31,13 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
 namespace {
-
-// The busy cursor for the fetch, restored on every way out of it.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The selected position of a list whose text can be typed: the item whose text the box
 // shows (case ignored), or -1 when the typed text names no item.
@@ -71,7 +64,7 @@ bool saveWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& w
     }
     if (!write(file) || file.error() != QFileDevice::NoError) {
         errorText = file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("write error");
+                                                         : TfrmMain::tr("skrivefeil");
         file.cancelWriting();
         return false;
     }
@@ -89,8 +82,22 @@ QString suggestedFileName(const QString& stem, const std::string& dateText, cons
 }
 
 QString saveFailureText(const QString& path, const QString& reason) {
-    return QStringLiteral("Kunne ikke lagre \"%1\": %2").arg(path, reason);
+    return TfrmMain::tr("Kunne ikke lagre \"%1\": %2").arg(path, reason);
 }
+
+// A callsign as part of a file name: letters, digits and "-" kept, any other character
+// ("/" of LA/QX9ZZQ, which would name a folder) as "_".
+QString fileNamePart(const QString& text) {
+    QString part;
+    for (const QChar c : text)
+        part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')
+            ? c
+            : QLatin1Char('_');
+    return part;
+}
+
+// The room around the lines of the saved map's strip (pixels).
+constexpr int StripPaddingPx = 6;
 
 } // namespace
 
@@ -240,7 +247,7 @@ void TfrmMain::Button1Click() {
             return;
         }
         if (page->lacksSpotTable())
-            setPageNote(fromUtf8(std::string(NoSpotTableMessage)));
+            setPageNote(tr("Siden har ingen spot-tabell"));
         ui.SynEdit1->setLines(page->pageLines());
         ui.SynEdit2->clearLines();
     }
@@ -249,6 +256,7 @@ void TfrmMain::Button1Click() {
     fetchedPage = std::move(page);
     Button2Click();
     Update();
+    lastFetch = fetchRecord(fetchClock());
 }
 
 bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
@@ -284,8 +292,7 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
         return false;
     }
     WsprLiveAnswer answer;
-    if (!FetchWsprLiveAnswer(address, static_cast<std::size_t>(WsprLiveLimit(limitPosition)),
-                             answer, errorText, fetchOptions))
+    if (!FetchWsprLiveAnswer(address, question, answer, errorText, fetchOptions))
         return false;
     // wspr.live has answered with the spots of the date alone.
     page.analyseSpotRows(std::move(answer.spotRows), answer.body);
@@ -386,7 +393,7 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     // Enabled for exactly what the map maker accepts.
     makeMap->setEnabled(IsLocator(locator.toStdString()));
     makeMap->setObjectName(QStringLiteral("makeMap"));
-    QMenu* radii = menu->addMenu(QStringLiteral("Kartradius"));
+    QMenu* radii = menu->addMenu(tr("Kartradius"));
     auto* group = new QActionGroup(radii);
     for (const double choiceKm : MapRadiusChoicesKm) {
         QAction* choice = radii->addAction(MapCanvas::radiusLabel(choiceKm));
@@ -395,7 +402,11 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
         choice->setData(choiceKm);
         group->addAction(choice);
     }
-    QAction* saveMap = menu->addAction(QStringLiteral("Lagre kart som PNG\u2026"));
+    QAction* follow = menu->addAction(tr("Kart følger senderen"));
+    follow->setObjectName(QStringLiteral("followSender"));
+    follow->setCheckable(true);
+    follow->setChecked(mapFollowsSender());
+    QAction* saveMap = menu->addAction(tr("Lagre kart som PNG\u2026"));
     saveMap->setObjectName(QStringLiteral("SaveMapPng"));
     saveMap->setEnabled(!ui.PaintBox1->shownImage().isNull());
 
@@ -461,6 +472,9 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
         MakeMapClick();
     } else if (chosen->objectName() == QLatin1String("SaveMapPng")) {
         SaveMapClick();
+    } else if (chosen->objectName() == QLatin1String("followSender")) {
+        setMapFollowsSender(chosen->isChecked());
+        emit mapFollowsSenderChosen(chosen->isChecked());
     } else if (const QString name = chosen->objectName(); name.startsWith(QLatin1String("colour:"))
                || name.startsWith(QLatin1String("labels:"))
                || name == QLatin1String("avoidOverlap")) {
@@ -488,16 +502,16 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
 std::unique_ptr<QMenu> TfrmMain::createListMenu() {
     std::unique_ptr<QMenu> menu(ui.SynEdit3->createStandardContextMenu());
     menu->addSeparator();
-    QAction* saveList = menu->addAction(QStringLiteral("Lagre liste som CSV\u2026"));
+    QAction* saveList = menu->addAction(tr("Lagre liste som CSV\u2026"));
     saveList->setObjectName(QStringLiteral("SaveListCsv"));
     return menu;
 }
 
 void TfrmMain::SaveListClick() {
     const QString path = FileDialogs::saveFileName(
-        this, QStringLiteral("Lagre liste som CSV"),
+        this, tr("Lagre liste som CSV"),
         suggestedFileName(QStringLiteral("vindrosk"), ui.DateTimePicker1->dateText(), "csv"),
-        QStringLiteral("CSV-filer (*.csv)"), QStringLiteral("csv"));
+        tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     const std::string text = AnalysisCsvText(ui.SynEdit3->lines());
@@ -513,15 +527,63 @@ void TfrmMain::SaveListClick() {
         UserMessages::showSaveFailure(this, saveFailureText(path, errorText));
 }
 
+TfrmMain::FetchRecord TfrmMain::fetchRecord(std::optional<QDateTime> fetchedUtc) const {
+    return {ui.leSpottedCS->text(),     ui.Locator2->text(),
+            ui.cbBand->currentText(),   fromUtf8(ui.DateTimePicker1->dateText()),
+            ui.cbSource->currentText(), fetchedUtc};
+}
+
+QStringList TfrmMain::savedMapLines() const {
+    const FetchRecord record = lastFetch ? *lastFetch : fetchRecord(std::nullopt);
+    const QString dateText = record.dateText.isEmpty() ? tr("ingen dato") : record.dateText;
+    return {tr("Sender %1 · QRA %2 · bånd %3 · %4")
+                .arg(record.sender, record.locator, record.band, dateText),
+            record.fetchedUtc ? tr("Kilde %1 · hentet %2 UTC")
+                                    .arg(record.source,
+                                         record.fetchedUtc->toUTC().toString(
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                              : tr("Kilde %1 · ikke hentet").arg(record.source)};
+}
+
+QImage TfrmMain::savedMapImage() const {
+    const QImage map = ui.PaintBox1->shownImageWithNotes();
+    if (map.isNull())
+        return QImage();
+    const QStringList lines = savedMapLines();
+    // Measured in the map's own resolution, in which its notes are drawn.
+    const QFontMetrics metrics(ui.PaintBox1->font(), &map);
+    const int stripHeight = metrics.height() * static_cast<int>(lines.size()) + 2 * StripPaddingPx;
+    QImage image(map.width(), map.height() + stripHeight, map.format());
+    image.setDotsPerMeterX(map.dotsPerMeterX());
+    image.setDotsPerMeterY(map.dotsPerMeterY());
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, map);
+    painter.setFont(ui.PaintBox1->font());
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(0, map.height(), map.width() - 1, map.height());
+    painter.setPen(Qt::black);
+    int baseline = map.height() + StripPaddingPx + metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(QPoint(StripPaddingPx, baseline), line);
+        baseline += metrics.height();
+    }
+    return image;
+}
+
 void TfrmMain::SaveMapClick() {
     // Taken now: the dialog's closing repaints the map area, which redraws it.
-    const QImage map = ui.PaintBox1->shownImage();
+    const QImage map = savedMapImage();
     if (map.isNull())
         return; // no map is shown: nothing to save
-    const QString path = FileDialogs::saveFileName(
-        this, QStringLiteral("Lagre kart som PNG"),
-        suggestedFileName(QStringLiteral("vindrosk-kart"), ui.DateTimePicker1->dateText(), "png"),
-        QStringLiteral("PNG-bilder (*.png)"), QStringLiteral("png"));
+    const QString sender = lastFetch ? lastFetch->sender : ui.leSpottedCS->text();
+    const std::string dateText
+        = lastFetch ? lastFetch->dateText.toStdString() : ui.DateTimePicker1->dateText();
+    const QString stem = sender.isEmpty() ? QStringLiteral("vindrosk-kart")
+                                          : QStringLiteral("vindrosk-") + fileNamePart(sender);
+    const QString path = FileDialogs::saveFileName(this, tr("Lagre kart som PNG"),
+                                                   suggestedFileName(stem, dateText, "png"),
+                                                   tr("PNG-bilder (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString errorText;

@@ -15,11 +15,14 @@
 #include "retrieval/http/HttpGetPage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QDateTime>
 #include <QImage>
 #include <QRect>
 #include <QStringList>
@@ -60,6 +63,13 @@ public:
     /// set). Setting it redraws the map on the next paint.
     void setMapRadiusKm(double radiusKm) { ui.PaintBox1->setRadiusKm(radiusKm); }
     [[nodiscard]] double mapRadiusKm() const { return ui.PaintBox1->radiusKm(); }
+    /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
+    /// whose sender has no fitting picture in the working folder draws on one made for it in
+    /// the cache folder (MapCanvas::setFollowsSender).
+    void setMapFollowsSender(bool follows) { ui.PaintBox1->setFollowsSender(follows); }
+    [[nodiscard]] bool mapFollowsSender() const { return ui.PaintBox1->followsSender(); }
+    /// The clock that dates a fetch in the saved map's strip (UTC); the system's unless set.
+    void setFetchClock(std::function<QDateTime()> clock) { fetchClock = std::move(clock); }
     /// The background picture for the map radius, relative to the working directory.
     [[nodiscard]] QString mapPicturePath() const { return ui.PaintBox1->picturePath(); }
     /// The background picture for a map radius (km), relative to the working directory.
@@ -142,8 +152,17 @@ public:
     /// Writes a new background picture for the locator in Locator2 at the map radius, then
     /// redraws.
     void MakeMapClick();
-    /// "Lagre kart som PNG…": the map as shown, markers included, into a file the user picks.
+    /// "Lagre kart som PNG…": the map as shown, markers and corner notes included, with the
+    /// strip of savedMapLines below it, into a file the user picks; the name offered holds the
+    /// sender and the date ("vindrosk-QX9ZZQ-2022-05-10.png").
     void SaveMapClick();
+    /// The map as "Lagre kart som PNG…" saves it: the map as shown with its corner notes, and
+    /// below it a white strip with savedMapLines; null when no map is shown.
+    [[nodiscard]] QImage savedMapImage() const;
+    /// The strip's lines: sender, locator, band and date, then the source and the time of
+    /// the fetch (UTC), as of the last "Hent logg" that completed; before one, the fields as
+    /// they stand, not fetched.
+    [[nodiscard]] QStringList savedMapLines() const;
 
     /// The analysis list's context menu: the text view's own items, then "Lagre liste som
     /// CSV…".
@@ -166,6 +185,8 @@ signals:
     void sourceChosen(SpotSource source);
     /// The user chose a map radius from the "Kartradius" menu (km).
     void mapRadiusChosen(double radiusKm);
+    /// The user turned "Kart følger senderen" on or off.
+    void mapFollowsSenderChosen(bool follows);
     /// The user chose how the markers are drawn, from the "Farge" or "Etiketter" menu.
     void markerOptionsChosen(const MapMarkerOptions& options);
 
@@ -174,6 +195,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a fetch was made for, as the saved map's strip names it.
+    struct FetchRecord {
+        QString sender;
+        QString locator;
+        QString band;
+        QString dateText;
+        QString source;
+        std::optional<QDateTime> fetchedUtc; // none: not fetched
+    };
+    // The fields as they stand, fetched at fetchedUtc.
+    [[nodiscard]] FetchRecord fetchRecord(std::optional<QDateTime> fetchedUtc) const;
+
     // The note of the fetched page in the map's corner (empty: none).
     void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
     // The hand-over of one analysis line to the calculator.
@@ -195,4 +228,6 @@ private:
     HttpFetchOptions fetchOptions;
     // The page "Hent logg" has fetched and analysed, until Button2Click shows its analysis.
     std::unique_ptr<SpotPagePipeline> fetchedPage;
+    std::function<QDateTime()> fetchClock = &QDateTime::currentDateTimeUtc;
+    std::optional<FetchRecord> lastFetch; // the last "Hent logg" that completed
 };

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
+#include "map/MapPictureTag.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +179,23 @@ TEST_F(CliProcess, CsvWritesHeaderThenLines) {
     EXPECT_EQ(missing.out, "");
 }
 
+// A reporter a spreadsheet would run as a formula is written as a text; the other lines stand
+// as they are.
+TEST_F(CliProcess, CsvWritesNoFormula) {
+    SpotPageRow command;
+    command.reporter = "=cmd|'/C calc'!A0";
+    SpotPageRow sum;
+    sum.reporter = "+SUM(1)";
+    const ProcessResult result
+        = run({"--csv", "--page", pageFile(SpotPage({command, SpotPageRow{}, sum}))});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n"
+              "2022-05-10 12:22;'=cmd|'/C calc'!A0;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;'+SUM(1);IO91WM;-21;37;1156;221\n");
+}
+
 TEST_F(CliProcess, DateSelectsRows) {
     SpotPageRow otherDay;
     otherDay.timeStamp = "2022-05-09 23:58";
@@ -249,6 +269,8 @@ TEST_F(CliProcess, VersionGoesToStandardOutput) {
     const ProcessResult result = run({"--version"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.out.starts_with("vindrosk-cli (Vindrosk) 0.5.0\n")) << result.out;
+    EXPECT_NE(result.out.find("\nLicense GPLv3+: GNU GPL version 3 or later "), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("WARRANTY"), std::string::npos);
     EXPECT_EQ(result.err, "");
 }
@@ -501,8 +523,12 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
     const std::string bytes = readFile(picture);
-    ASSERT_EQ(bytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(bytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
+    // The picture records what it was drawn for.
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(ReadMapPictureTag(std::span(head, MapPictureTagHeadBytes)),
+              (MapPictureTag{"FN42LI", 3000.0}));
 }
 
 // The whole earth leaves the square's corners, beyond the antipode, white; at 3000 km the
@@ -510,7 +536,7 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
 TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const auto cornerOf = [](const std::string& bmp) {
         // The top-left pixel: the last row of the bottom-up picture, blue, green, red.
-        return bmp.substr(54 + 2116u * 704u, 3);
+        return bmp.substr(54 + MapPictureTagBytes + 2116u * 704u, 3);
     };
     const fs::path earth = folder / "earth.bmp";
     const ProcessResult result = run({"--make-map", "JO59JW", "--earth", "--out", earth.string()});
@@ -522,7 +548,7 @@ TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const std::string earthBytes = readFile(earth);
     const std::string nearBytes = readFile(near);
     const std::string wideBytes = readFile(wide);
-    ASSERT_EQ(earthBytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(earthBytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     ASSERT_EQ(nearBytes.size(), earthBytes.size());
     ASSERT_EQ(wideBytes.size(), earthBytes.size());
     EXPECT_EQ(cornerOf(earthBytes), "\xff\xff\xff");
@@ -680,9 +706,9 @@ TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
     const ClickHouseServer& database = ClickHouseServer::shared();
     const std::string saved = database.execute(
         "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
-        "version FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 "
-        "00:00:00' AND time < '2022-05-11 00:00:00' ORDER BY time DESC, id DESC LIMIT 100 FORMAT "
-        "JSONCompact");
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "LIMIT 100 FORMAT JSONCompact");
     const ProcessResult fromPage = run({"--source", "wsprlive", "--page", pageFile(saved)});
     const ProcessResult asked = run({"--source", "wsprlive", "--server", database.baseAddress()});
     ASSERT_EQ(fromPage.exitCode, 0) << fromPage.err;
@@ -697,6 +723,79 @@ TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
     EXPECT_TRUE(notAnAnswer.err.starts_with(
         "vindrosk-cli: Unexpected answer from wspr.live: the body is not JSON"))
         << notAnAnswer.err;
+}
+
+// A saved answer must answer the question the command line asks: the date, the sender and
+// the band are those of the options.
+TEST_F(CliProcess, WsprLivePageOfAnotherQuestionIsRefused) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const std::string saved = database.execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "LIMIT 100 FORMAT JSONCompact");
+    const std::string page = pageFile(saved);
+    const struct {
+        const char* name;
+        std::vector<std::string> question;
+        const char* message;
+    } cases[] = {
+        {"OtherDate", {"--date", "1999-01-01"}, "row 1 is for another date (2022-05-10 "},
+        {"OtherSender", {"--call", "QX1ABC"}, "row 1 is for another sender (QX9ZZQ)"},
+        {"OtherBand", {"--band", "40m"}, "row 1 is for another band (80m)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--source", "wsprlive", "--page", page};
+        arguments.insert(arguments.end(), c.question.begin(), c.question.end());
+        const ProcessResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(std::string("vindrosk-cli: Unexpected answer from wspr.live: ")
+                                       + c.message,
+                                   0),
+                  0u)
+            << result.err;
+    }
+    // A broken time, edited into the saved answer.
+    std::string broken = saved;
+    const std::size_t time = broken.find("\"2022-05-10 ");
+    ASSERT_NE(time, std::string::npos);
+    broken.replace(time + 1, 19, "2022-99-99 99:99:99");
+    const ProcessResult result = run({"--source", "wsprlive", "--page", pageFile(broken)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: Unexpected answer from wspr.live: row 1 is not a time "
+              "(2022-99-99 99:99:99)\n");
+}
+
+// An answer of 255 MB of empty rows is read up to the first row past the limit, as it comes:
+// it never takes the memory of the whole.
+TEST_F(CliProcess, WsprLivePageOfManyRowsEndsAtTheLimit) {
+    const fs::path path = folder / "many-rows.json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "{\"meta\": [";
+        for (const std::string_view column : WsprLiveColumns)
+            file << (column == "time" ? "" : ",") << "{\"name\": \"" << column << "\"}";
+        file << "], \"data\": [";
+        std::string block;
+        for (int i = 0; i < 1 << 16; ++i)
+            block += "[],";
+        for (std::size_t written = 0; written < 255'000'000; written += block.size())
+            file << block;
+        file << "[]], \"rows\": 85000001}";
+    }
+    const ProcessResult result = run({"--source", "wsprlive", "--page", path.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: Unexpected answer from wspr.live: at least 101 rows, "
+              "more than the 100 asked for\n");
+    if (PeakMemoryMeaningful) {
+        EXPECT_LT(result.peakMemoryKb * 1024, 150'000'000) << "peak resident memory";
+    }
 }
 
 TEST_F(CliProcess, WsprLiveFailuresExitOne) {
@@ -715,6 +814,16 @@ TEST_F(CliProcess, WsprLiveFailuresExitOne) {
          {"--source", "wsprlive", "--server", database.baseAddress() + "/ping?"},
          2,
          "vindrosk-cli: option '--server': Invalid address: "},
+        {"DateBefore1970",
+         {"--source", "wsprlive", "--date", "1969-12-31"},
+         2,
+         "vindrosk-cli: Cannot ask wspr.live for the date 1969-12-31: it holds times from "
+         "1970-01-01 to 2105-12-31\nTry 'vindrosk-cli --help'"},
+        {"LastDateOfTheCalendar",
+         {"--date", "9999-12-31", "--source", "wsprlive", "--page", "/nonexistent"},
+         2,
+         "vindrosk-cli: Cannot ask wspr.live for the date 9999-12-31: it holds times from "
+         "1970-01-01 to 2105-12-31\nTry 'vindrosk-cli --help'"},
         {"DatabaseDown",
          {"--source", "wsprlive", "--server",
           "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort())},

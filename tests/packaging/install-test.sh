@@ -13,6 +13,8 @@
 #  3. A relative XDG_DATA_HOME is ignored, and a dangling link where the picture would go is
 #     neither replaced nor written through.
 #
+# Asked for --help or --version, the launcher makes and copies nothing.
+#
 #   install-test.sh CMAKE BUILD_DIR HAS_APP VERSION
 #
 # Exits 77 (skipped) when the build has no vindrosk program (HAS_APP is 0).
@@ -180,20 +182,29 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
 
 # The installed program answers --version, also through the launcher, which passes its
-# arguments on.
+# arguments on; then the launcher makes no folder and copies no picture.
 mkdir "$work/version-home"
 answer=$(HOME=$work/version-home timeout 10 "$prefix/bin/vindrosk" --version </dev/null) ||
     fail "vindrosk --version failed"
 case "$answer" in
-*"$version"*) echo "ok: vindrosk --version: $answer" ;;
-*) fail "vindrosk --version does not name $version: $answer" ;;
+*"$version"*"GNU GPL version 3 or later"*) echo "ok: vindrosk --version: $answer" ;;
+*) fail "vindrosk --version does not name $version and the licence: $answer" ;;
 esac
-answer=$(HOME=$work/version-home timeout 10 "$launcher" --version </dev/null) ||
-    fail "vindrosk-launcher --version failed"
-case "$answer" in
-*"$version"*) echo "ok: vindrosk-launcher --version: $answer" ;;
-*) fail "vindrosk-launcher --version does not pass --version on: $answer" ;;
-esac
+for arguments in --version --help "--server http://127.0.0.1:9 -h"; do
+    # (Word splitting of $arguments is meant.)
+    # shellcheck disable=SC2086
+    answer=$(cd "$work/version-home" && HOME=$work/version-home timeout 10 "$launcher" $arguments \
+        </dev/null) || fail "vindrosk-launcher $arguments failed"
+    case "$arguments $answer" in
+    "--version "*"$version"*) ;;
+    "--version "*) fail "vindrosk-launcher --version does not pass --version on: $answer" ;;
+    *"Usage: vindrosk "*) ;;
+    *) fail "vindrosk-launcher $arguments does not pass its arguments on: $answer" ;;
+    esac
+    [ -z "$(ls -A "$work/version-home")" ] ||
+        fail "vindrosk-launcher $arguments left files behind: $(find "$work/version-home")"
+    echo "ok: vindrosk-launcher $arguments answers and copies nothing"
+done
 
 # 1. A fresh user: the folder is made and seeded, and the program keeps running.
 mkdir "$work/home1"
@@ -243,8 +254,14 @@ echo "ok: the user's own picture was kept"
 link_dir=$work/home3/.local/share/vindrosk
 mkdir -p "$link_dir" "$work/cwd3"
 ln -s "$work/link-target.bmp" "$link_dir/$picture"
-(cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative timeout 10 "$launcher" --version \
-    >/dev/null </dev/null) || fail "vindrosk-launcher --version failed with a relative XDG_DATA_HOME"
+# The program ends after its first paint (with status 3, as the error report about the
+# unreadable picture is open then): the launcher got as far as starting it.
+(cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative VINDROSK_STARTUP_PROBE=1 \
+    timeout 10 "$launcher" >"$work/run3.log" 2>&1 </dev/null) || true
+grep -q '^vindrosk-first-paint ' "$work/run3.log" || {
+    cat "$work/run3.log" >&2
+    fail "vindrosk-launcher did not start vindrosk with a relative XDG_DATA_HOME"
+}
 [ ! -e "$work/cwd3/relative" ] || fail "the launcher used a relative XDG_DATA_HOME"
 [ -L "$link_dir/$picture" ] && [ ! -e "$work/link-target.bmp" ] ||
     fail "the launcher wrote over or through a link in the user's folder"
