@@ -638,7 +638,7 @@ void MapCanvas::drawLegend(const std::vector<std::string>& lines) {
     for (const Entry& entry : entries) {
         top += metrics.height();
         const int swatchTop = top + (metrics.height() - LegendSwatchPx) / 2;
-        painter.setPen(Qt::NoPen);
+        painter.setPen(QColor(64, 64, 64));
         painter.setBrush(qColour(entry.colour));
         painter.drawEllipse(QRect(left, swatchTop, LegendSwatchPx, LegendSwatchPx));
         painter.setPen(Qt::black);

@@ -84,6 +84,13 @@ void DrawMapMarkerRing(QPainter& painter, int x, int y, const MarkerLook& look) 
         painter.drawEllipse(QRect(x - HighlightRadiusPx, y - HighlightRadiusPx,
                                   2 * HighlightRadiusPx, 2 * HighlightRadiusPx));
     }
+    // A ring of another colour than the plain red is edged in dark grey, so that the light
+    // colours of a scale stand out from the map too.
+    if (look.colour != QColor(255, 0, 0)) {
+        painter.setPen(QPen(QColor(64, 64, 64), MarkerPenWidthPx + 2, Qt::SolidLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ringBox(x, y));
+    }
     painter.setPen(QPen(look.colour, MarkerPenWidthPx, Qt::SolidLine));
     painter.setBrush(QBrush(look.filled ? look.colour : QColor(Qt::white), Qt::SolidPattern));
     painter.drawEllipse(ringBox(x, y));
