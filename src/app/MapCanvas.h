@@ -12,9 +12,12 @@
 #include "SenderMapCache.h"
 
 #include "map/AzimuthalProjection.h"
+#include "map/LabelPlacement.h"
+#include "map/MarkerColours.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,16 @@
 
 class QPainter;
 
+/// How the markers are drawn; every choice at its default gives the plain numbered red rings.
+struct MapMarkerOptions {
+    MarkerColouring colouring = MarkerColouring::Red;
+    MarkerLabelling labelling = MarkerLabelling::Number;
+    /// A label that would overlap an earlier one moves to a free place near its marker, or
+    /// is left out.
+    bool avoidOverlap = false;
+    friend bool operator==(const MapMarkerOptions&, const MapMarkerOptions&) = default;
+};
+
 class MapCanvas : public QWidget {
     Q_OBJECT
 
@@ -36,10 +49,33 @@ public:
     /// compared with it, and the notes offer a map for it.
     using LocatorSource = std::function<QString()>;
 
+    /// The spot rows the lines came from, in the same order: their frequencies give the
+    /// markers' band colours.
+    using RowSource = std::function<std::vector<std::string>()>;
+    /// The decode threshold (dB) of the calculator's chosen mode, for the SNR margin's colours;
+    /// nothing while there is none.
+    using ThresholdSource = std::function<std::optional<int>()>;
+
     explicit MapCanvas(QWidget* parent = nullptr);
 
     void setLineSource(LineSource source);
     void setLocatorSource(LocatorSource source);
+    void setRowSource(RowSource source);
+    void setThresholdSource(ThresholdSource source);
+
+    /// How the markers are drawn; another choice redraws on the next paint.
+    void setMarkerOptions(const MapMarkerOptions& options);
+    [[nodiscard]] const MapMarkerOptions& markerOptions() const { return options; }
+    /// Which lines are new since the previous fetch, drawn filled; empty for none.
+    void setNewLines(std::vector<bool> fresh);
+    /// The line chosen in the list (from 0), drawn highlighted; nothing for none.
+    void setChosenLine(std::optional<int> line);
+    [[nodiscard]] std::optional<int> chosenLine() const { return chosen; }
+    /// The line (from 0) whose marker the last redraw drew under a point of the map area, the
+    /// one drawn last where markers overlap; nothing where there is none.
+    [[nodiscard]] std::optional<int> lineAt(const QPoint& point) const;
+    /// The text shown when the pointer rests on a line's marker.
+    [[nodiscard]] static QString markerToolTip(const std::string& line);
 
     /// The map radius, the distance at the map area's rim (km; MapRadiusKm unless another is
     /// set). Setting another one redraws the map on the next paint, and a fault of its picture
@@ -121,10 +157,23 @@ public:
     [[nodiscard]] QRect mapRect() const { return MapRect; }
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
+signals:
+    /// The user clicked the marker of a line (from 0).
+    void markerClicked(int line);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    /// A marker's point on the map, and whether it lies near enough to be drawn.
+    [[nodiscard]] PixelPoint markerPoint(std::int32_t distanceKm, std::int32_t bearingDeg) const;
+    // The markers of lines[0..count) as the options, the new lines and the chosen one say.
+    void drawStyledMarkers(const std::vector<std::string>& lines, std::size_t count);
+    // The legend of the colouring in the upper right corner of MapBitmap.
+    void drawLegend(const std::vector<std::string>& lines);
+
     // drawBackground, with a picture fault reported once per radius: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawBackgroundReportedOnce();
@@ -140,6 +189,14 @@ private:
 
     LineSource lineSource;
     LocatorSource locatorSource;
+    RowSource rowSource;
+    ThresholdSource thresholdSource;
+    MapMarkerOptions options;
+    std::vector<bool> newLines;
+    std::optional<int> chosen;
+    // Where the last redraw drew each line's marker; a marker too far out to be drawn has
+    // none (pointAt's limit).
+    std::vector<std::optional<QPoint>> markerPoints;
     double mapRadiusKm = MapRadiusKm;
     MapPictureCache pictures;
 

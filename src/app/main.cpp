@@ -5,6 +5,7 @@
 #include "FontConfigurationLoader.h"
 #include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
+#include "MarkerSettings.h"
 #include "QtTranslation.h"
 #include "SettingsFile.h"
 #include "StartOptions.h"
@@ -92,6 +93,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
                      [&settingsFile, tellUnstored](bool follows) {
                          tellUnstored(MapFollowsSenderSetting::write(settingsFile, follows));
+                     });
+    frmMain.setMarkerOptions(MarkerSettings::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::markerOptionsChosen, &frmMain,
+                     [&settingsFile, tellUnstored](const MapMarkerOptions& chosen) {
+                         tellUnstored(MarkerSettings::write(settingsFile, chosen));
                      });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);

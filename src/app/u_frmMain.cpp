@@ -33,6 +33,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -136,6 +138,26 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
     ui.PaintBox1->setLineSource([this] { return ui.SynEdit3->lines(); });
     ui.PaintBox1->setLocatorSource([this] { return ui.Locator2->text(); });
+    ui.PaintBox1->setRowSource([this] { return ui.SynEdit2->lines(); });
+    ui.PaintBox1->setThresholdSource([this]() -> std::optional<int> {
+        if (!frmKalk)
+            return std::nullopt;
+        return frmKalk->thresholdDb();
+    });
+    connect(ui.PaintBox1, &MapCanvas::markerClicked, this, [this](int line) {
+        // Reported once the click is over, as for a hand-over from the statistics.
+        try {
+            markerClicked(line);
+        } catch (...) {
+            VindroskApplication::reportLater(std::current_exception());
+        }
+    });
+    // A line the user chooses in the list (by the mouse or the keys) is highlighted on the
+    // map; the list's own changes of its cursor, as it is filled, choose nothing.
+    connect(ui.SynEdit3, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (ui.SynEdit3->hasFocus())
+            ui.PaintBox1->setChosenLine(ui.SynEdit3->textCursor().blockNumber());
+    });
     ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createMapMenu();
@@ -152,6 +174,12 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::setCalculator(TfrmKalk* calculator) {
     frmKalk = calculator;
+    // The SNR margin's colours follow the calculator's mode.
+    if (frmKalk)
+        connect(frmKalk, &TfrmKalk::modeChanged, ui.PaintBox1, [this] {
+            if (markerOptions().colouring == MarkerColouring::SnrMargin)
+                ui.PaintBox1->update();
+        });
 }
 
 void TfrmMain::setServerBaseAddress(const std::string& address) {
@@ -342,6 +370,9 @@ void TfrmMain::Button5Click() {
 }
 
 void TfrmMain::SynEdit3Change() {
+    // A list filled anew has no line chosen; the user's own edits keep the choice.
+    if (!ui.SynEdit3->hasFocus())
+        ui.PaintBox1->setChosenLine(std::nullopt);
     // A hidden window catches up when "Statistikk" shows it again.
     if (!frmStat || !frmStat->isVisible() || statisticsPending)
         return;
@@ -378,7 +409,60 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     QAction* saveMap = menu->addAction(tr("Lagre kart som PNG\u2026"));
     saveMap->setObjectName(QStringLiteral("SaveMapPng"));
     saveMap->setEnabled(!ui.PaintBox1->shownImage().isNull());
+
+    menu->addSeparator();
+    const MapMarkerOptions& options = markerOptions();
+    const auto addChoices
+        = [](QMenu* submenu, const QString& prefix, const auto& choices, const QString& current) {
+              auto* choiceGroup = new QActionGroup(submenu);
+              for (const auto& [text, value] : choices) {
+                  QAction* choice = submenu->addAction(text);
+                  choice->setCheckable(true);
+                  choice->setChecked(value == current);
+                  choice->setObjectName(prefix + value);
+                  choiceGroup->addAction(choice);
+              }
+          };
+    const auto value = [](std::string_view text) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    QMenu* colours = menu->addMenu(tr("Farge"));
+    colours->setObjectName(QStringLiteral("colourMenu"));
+    addChoices(colours, QStringLiteral("colour:"),
+               std::vector<std::pair<QString, QString>>{
+                   {tr("Rød"), value(MarkerColouringValue(MarkerColouring::Red))},
+                   {tr("SNR-margin"), value(MarkerColouringValue(MarkerColouring::SnrMargin))},
+                   {tr("Bånd"), value(MarkerColouringValue(MarkerColouring::Band))},
+                   {tr("Alder"), value(MarkerColouringValue(MarkerColouring::Age))}},
+               value(MarkerColouringValue(options.colouring)));
+    QMenu* labels = menu->addMenu(tr("Etiketter"));
+    labels->setObjectName(QStringLiteral("labelMenu"));
+    addChoices(labels, QStringLiteral("labels:"),
+               std::vector<std::pair<QString, QString>>{
+                   {tr("Linjenummer"), value(MarkerLabellingValue(MarkerLabelling::Number))},
+                   {tr("Kallesignal"), value(MarkerLabellingValue(MarkerLabelling::Callsign))},
+                   {tr("Ingen"), value(MarkerLabellingValue(MarkerLabelling::None))}},
+               value(MarkerLabellingValue(options.labelling)));
+    labels->addSeparator();
+    QAction* avoidOverlap = labels->addAction(tr("Unngå overlapp"));
+    avoidOverlap->setCheckable(true);
+    avoidOverlap->setChecked(options.avoidOverlap);
+    avoidOverlap->setObjectName(QStringLiteral("avoidOverlap"));
     return menu;
+}
+
+void TfrmMain::setMarkerOptions(const MapMarkerOptions& options) {
+    ui.PaintBox1->setMarkerOptions(options);
+}
+
+void TfrmMain::markerClicked(int line) {
+    if (line < 0 || line >= ui.SynEdit3->blockCount())
+        return;
+    QTextCursor cursor(ui.SynEdit3->document()->findBlockByNumber(line));
+    ui.SynEdit3->setTextCursor(cursor);
+    ui.SynEdit3->ensureCursorVisible();
+    ui.PaintBox1->setChosenLine(line);
+    SynEdit2DblClick();
 }
 
 void TfrmMain::mapMenuChosen(const QAction* chosen) {
@@ -391,6 +475,21 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
     } else if (chosen->objectName() == QLatin1String("followSender")) {
         setMapFollowsSender(chosen->isChecked());
         emit mapFollowsSenderChosen(chosen->isChecked());
+    } else if (const QString name = chosen->objectName(); name.startsWith(QLatin1String("colour:"))
+               || name.startsWith(QLatin1String("labels:"))
+               || name == QLatin1String("avoidOverlap")) {
+        MapMarkerOptions options = markerOptions();
+        const std::string choice = name.section(QLatin1Char(':'), 1).toStdString();
+        if (name.startsWith(QLatin1String("colour:")))
+            options.colouring = MarkerColouringOfValue(choice).value_or(options.colouring);
+        else if (name.startsWith(QLatin1String("labels:")))
+            options.labelling = MarkerLabellingOfValue(choice).value_or(options.labelling);
+        else
+            options.avoidOverlap = chosen->isChecked();
+        if (options != markerOptions()) {
+            setMarkerOptions(options);
+            emit markerOptionsChosen(options);
+        }
     } else if (chosen->data().isValid()) {
         const double choiceKm = chosen->data().toDouble();
         if (choiceKm != mapRadiusKm()) {

@@ -139,6 +139,14 @@ public:
     /// enabled only while Locator2 holds a decodable locator; the "Kartradius" submenu, its
     /// item for the current radius checked.
     [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
+    /// How the map's markers are drawn ("Farge", "Etiketter").
+    void setMarkerOptions(const MapMarkerOptions& options);
+    [[nodiscard]] const MapMarkerOptions& markerOptions() const {
+        return ui.PaintBox1->markerOptions();
+    }
+    /// A click on the marker of a line (from 0): the line is chosen in the list, shown, and
+    /// handed over to the calculator as a double-click on it does.
+    void markerClicked(int line);
     /// Carries out the item chosen from the map menu (none: nothing).
     void mapMenuChosen(const QAction* chosen);
     /// Writes a new background picture for the locator in Locator2 at the map radius, then
@@ -179,6 +187,8 @@ signals:
     void mapRadiusChosen(double radiusKm);
     /// The user turned "Kart følger senderen" on or off.
     void mapFollowsSenderChosen(bool follows);
+    /// The user chose how the markers are drawn, from the "Farge" or "Etiketter" menu.
+    void markerOptionsChosen(const MapMarkerOptions& options);
 
 protected:
     bool event(QEvent* event) override;

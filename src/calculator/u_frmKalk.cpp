@@ -1,6 +1,8 @@
 #include "u_frmKalk.h"
 #include "ui_u_frmKalk.h"
 
+#include <algorithm>
+
 #include "text/NumberText.h"
 
 #include <QAbstractItemView>
@@ -60,6 +62,13 @@ void TfrmKalk::Button3Click() {
 
 void TfrmKalk::ComboBox1Change() {
     Button3Click();
+    emit modeChanged();
+}
+
+std::int32_t TfrmKalk::thresholdDb() const {
+    const int position
+        = std::clamp(ui->ComboBox1->currentIndex(), 0, static_cast<int>(ModeThresholds.size()) - 1);
+    return ModeThresholds[static_cast<std::size_t>(position)];
 }
 
 void TfrmKalk::showInFront() {

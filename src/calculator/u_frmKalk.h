@@ -47,6 +47,13 @@ public:
     void setDistanceCaption(const QString& caption);
     void setDirectionCaption(const QString& caption);
 
+    /// The decode threshold (dB) of the mode the mode box shows.
+    [[nodiscard]] std::int32_t thresholdDb() const;
+
+signals:
+    /// The user chose another mode.
+    void modeChanged();
+
 private:
     const std::unique_ptr<Ui::frmKalk> ui;
     bool placed = false;
