@@ -5,7 +5,6 @@
 #include "text/CalendarDate.h"
 #include "text/VisibleText.h"
 
-
 namespace {
 
 /// wspr.rx's band codes by band list position; position 0 ("All") has none.

@@ -4,8 +4,9 @@
 // Checked: an answer is refused only with WsprLiveAnswerError; an accepted one gives at most
 // the limit of rows, each of 14 cells whose first is a "yyyy-mm-dd hh:mm" time stamp and with
 // no line end inside. The body read in pieces (cut where the bytes say, so every input cuts
-// its own way) gives the same rows, or the same message, as the body read whole. A literal is refused only for a control byte; otherwise read back by
-// ClickHouse's rules (a backslash takes the next byte as it is) it is the text again.
+// its own way) gives the same rows, or the same message, as the body read whole. A literal is
+// refused only for a control byte; otherwise read back by ClickHouse's rules (a backslash takes the
+// next byte as it is) it is the text again.
 #include "FuzzCheck.h"
 
 #include "retrieval/WsprLiveAnswer.h"
