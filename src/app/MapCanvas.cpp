@@ -2,6 +2,7 @@
 #include "MapCanvas.h"
 
 #include "MapPictureError.h"
+#include "MapPictureSearch.h"
 #include "VindroskApplication.h"
 
 #include "analysis/AnalysisLineFields.h"
@@ -171,6 +172,10 @@ QString MapCanvas::picturePathFor(double radiusKm) {
     return QStringLiteral("./") + QString::fromStdString(MapPictureFileName(radiusKm));
 }
 
+QString MapCanvas::foundPicturePathFor(double radiusKm) {
+    return QString::fromStdString(FindMapPicture(MapPictureFileName(radiusKm)));
+}
+
 QString MapCanvas::radiusLabel(double radiusKm) {
     if (radiusKm == EarthMapRadiusKm)
         return tr("Hele jorden");
@@ -178,7 +183,7 @@ QString MapCanvas::radiusLabel(double radiusKm) {
 }
 
 MapPictureCache::ReadingAhead MapCanvas::readPictureAhead(double radiusKm) {
-    return MapPictureCache::readAhead(picturePathFor(radiusKm));
+    return MapPictureCache::readAhead(foundPicturePathFor(radiusKm));
 }
 
 void MapCanvas::takePictureReadAhead(MapPictureCache::ReadingAhead reading) {
@@ -332,19 +337,19 @@ void MapCanvas::drawBackground() {
 }
 
 QString MapCanvas::chosenPicturePath(const QString& locator) {
-    const QString working = picturePath();
+    const QString found = foundPicturePathFor(mapRadiusKm);
     if (!following || !IsLocator(locator.toStdString()))
-        return working;
-    if (QFileInfo::exists(working)) {
-        const std::optional<MapPictureTag> tag = MapPictureCache::readTag(working);
+        return found;
+    if (QFileInfo::exists(found)) {
+        const std::optional<MapPictureTag> tag = MapPictureCache::readTag(found);
         if (!tag
             || FitOfMapPicture(*tag, locator.toStdString(), mapRadiusKm, MapRect.width())
                 == MapPictureFit::Fits)
-            return working;
+            return found;
     }
     const QString attempt = locator.toUpper() + QLatin1Char(' ') + QString::number(mapRadiusKm);
     if (attempt == followFailedFor)
-        return working; // its fault was reported; the working folder's picture with its note
+        return found; // its fault was reported; the picture found, with its note
     try {
         return senderMapCache.pictureFor(locator, mapRadiusKm);
     } catch (...) {

@@ -82,16 +82,21 @@ public:
     /// is reported in its turn.
     void setRadiusKm(double radiusKm);
     [[nodiscard]] double radiusKm() const { return mapRadiusKm; }
-    /// The background picture for the map radius, relative to the working directory.
+    /// The background picture for the map radius in the working directory, where "Lag kart"
+    /// writes it.
     [[nodiscard]] QString picturePath() const { return picturePathFor(mapRadiusKm); }
-    /// The background picture for a map radius (km), relative to the working directory.
+    /// The background picture for a map radius (km) in the working directory ("./NAME").
     [[nodiscard]] static QString picturePathFor(double radiusKm);
+    /// The background picture a redraw at a map radius (km) reads: the working directory's
+    /// when it is there, else the first in the data folders (FindMapPicture), else the
+    /// working directory's path (picturePathFor).
+    [[nodiscard]] static QString foundPicturePathFor(double radiusKm);
     /// A map radius (km) as the "Kartradius" menu and the notes name it: "Hele jorden" for
     /// EarthMapRadiusKm, else the whole km and " km".
     [[nodiscard]] static QString radiusLabel(double radiusKm);
 
     /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
-    /// whose picture in the working folder is missing or made for another centre or radius
+    /// whose picture (foundPicturePathFor) is missing or made for another centre or radius
     /// draws on the sender's picture in senderMaps(), made there when it has none.
     void setFollowsSender(bool follows);
     [[nodiscard]] bool followsSender() const { return following; }
@@ -177,8 +182,8 @@ private:
     // drawBackground, with a picture fault reported once per radius: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawBackgroundReportedOnce();
-    // The picture the background comes from: the working folder's, or the sender's own
-    // while the map follows it and the working folder's does not fit.
+    // The picture the background comes from: the one found for the radius, or the sender's
+    // own while the map follows it and the one found does not fit.
     QString chosenPicturePath(const QString& locator);
     // The note on a picture made for another centre or radius than the transmitter's locator
     // and the map radius; empty when it fits or tells nothing.

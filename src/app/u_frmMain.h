@@ -64,8 +64,8 @@ public:
     void setMapRadiusKm(double radiusKm) { ui.PaintBox1->setRadiusKm(radiusKm); }
     [[nodiscard]] double mapRadiusKm() const { return ui.PaintBox1->radiusKm(); }
     /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
-    /// whose sender has no fitting picture in the working folder draws on one made for it in
-    /// the cache folder (MapCanvas::setFollowsSender).
+    /// whose sender has no fitting picture (MapCanvas::foundPicturePathFor) draws on one made
+    /// for it in the cache folder (MapCanvas::setFollowsSender).
     void setMapFollowsSender(bool follows) { ui.PaintBox1->setFollowsSender(follows); }
     [[nodiscard]] bool mapFollowsSender() const { return ui.PaintBox1->followsSender(); }
     /// The clock that dates a fetch in the saved map's strip (UTC); the system's unless set.

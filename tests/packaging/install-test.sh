@@ -2,16 +2,19 @@
 # Installs the build into a temporary prefix and starts the installed desktop launcher the way
 # the menu does, with a fresh home folder:
 #
-#  1. Offscreen, with an empty XDG_DATA_HOME: the launcher makes $XDG_DATA_HOME/vindrosk,
-#     seeds it with the shipped map picture, and vindrosk starts there and keeps running
-#     until it is told to stop (it does not crash).
+#  1. Offscreen, with an empty XDG_DATA_HOME: the launcher makes $XDG_DATA_HOME/vindrosk and
+#     copies nothing into it, and vindrosk starts there and keeps running until it is told to
+#     stop (it does not crash). Timed (VINDROSK_STARTUP_PROBE), such a start paints and ends
+#     without an error report: the program finds the shipped picture of this prefix, which is
+#     in no default data folder, through the launcher.
 #  2. With XDG_DATA_HOME unset and a picture of the user's own already in
 #     ~/.local/share/vindrosk: the picture is left as it was. When Xvfb, xwininfo and
 #     ImageMagick are at hand this run goes to a virtual X display, and the main window must
 #     come up alone (no error box) with the user's picture drawn as its map; a further fresh
 #     start there must show the shipped picture in the map area.
 #  3. A relative XDG_DATA_HOME is ignored, and a dangling link where the picture would go is
-#     neither replaced nor written through.
+#     neither replaced nor written through; the program passes it and shows the shipped
+#     picture.
 #
 # Asked for --help or --version, the launcher makes and copies nothing.
 #
@@ -206,22 +209,39 @@ for arguments in --version --help "--server http://127.0.0.1:9 -h"; do
     echo "ok: vindrosk-launcher $arguments answers and copies nothing"
 done
 
-# 1. A fresh user: the folder is made and seeded, and the program keeps running.
+# probe_run LOG: the launcher's start as timed: the program paints once and ends; it must end
+# with status 0 and no error report (none written on standard error).
+probe_run() {
+    log=$1
+    shift
+    status=0
+    env "$@" VINDROSK_STARTUP_PROBE=1 timeout 10 "$launcher" >"$log" 2>&1 </dev/null ||
+        status=$?
+    grep -q '^vindrosk-first-paint ' "$log" && [ "$status" -eq 0 ] &&
+        ! grep -q '^vindrosk-error-report ' "$log" || {
+        cat "$log" >&2
+        fail "the timed start through the launcher ended with status $status"
+    }
+}
+
+# 1. A fresh user: the folder is made, nothing is copied, and the program keeps running.
 mkdir "$work/home1"
 HOME=$work/home1 XDG_DATA_HOME=$work/data1 "$launcher" >"$work/run1.log" 2>&1 </dev/null &
 pid=$!
-seeded=$work/data1/vindrosk/$picture
-wait_for 5 test -f "$seeded" || {
+wait_for 5 test -d "$work/data1/vindrosk" || {
     cat "$work/run1.log" >&2
-    fail "the launcher did not seed $seeded"
+    fail "the launcher did not make $work/data1/vindrosk"
 }
 sleep 2
 stop "$pid" "$work/run1.log"
 pid=
-cmp -s -- "$shipped" "$seeded" || fail "the seeded picture differs from the shipped one"
-[ -z "$(find "$work/data1/vindrosk" -name '.*' -type f)" ] ||
-    fail "the seeding left a temporary file behind"
-echo "ok: a fresh start seeded the picture and kept running"
+[ -z "$(ls -A "$work/data1/vindrosk")" ] ||
+    fail "the launcher copied into the user's folder: $(ls -A "$work/data1/vindrosk")"
+echo "ok: a fresh start made the user's folder, copied nothing into it and kept running"
+# The prefix is in no default data folder: the launcher names it to the program.
+probe_run "$work/run1-timed.log" HOME="$work/home1" XDG_DATA_HOME="$work/data1"
+[ -z "$(ls -A "$work/data1/vindrosk")" ] || fail "the timed start left files behind"
+echo "ok: a fresh start through the launcher finds the shipped picture: no error report"
 
 # 2. A user with a picture of their own, found through HOME alone.
 own_dir=$work/home2/.local/share/vindrosk
@@ -254,14 +274,8 @@ echo "ok: the user's own picture was kept"
 link_dir=$work/home3/.local/share/vindrosk
 mkdir -p "$link_dir" "$work/cwd3"
 ln -s "$work/link-target.bmp" "$link_dir/$picture"
-# The program ends after its first paint (with status 3, as the error report about the
-# unreadable picture is open then): the launcher got as far as starting it.
-(cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative VINDROSK_STARTUP_PROBE=1 \
-    timeout 10 "$launcher" >"$work/run3.log" 2>&1 </dev/null) || true
-grep -q '^vindrosk-first-paint ' "$work/run3.log" || {
-    cat "$work/run3.log" >&2
-    fail "vindrosk-launcher did not start vindrosk with a relative XDG_DATA_HOME"
-}
+# The link is no picture: the program passes it and shows the shipped one.
+(cd "$work/cwd3" && probe_run "$work/run3.log" HOME="$work/home3" XDG_DATA_HOME=relative)
 [ ! -e "$work/cwd3/relative" ] || fail "the launcher used a relative XDG_DATA_HOME"
 [ -L "$link_dir/$picture" ] && [ ! -e "$work/link-target.bmp" ] ||
     fail "the launcher wrote over or through a link in the user's folder"

@@ -14,8 +14,10 @@
 #  5. Every program passes hardening-check, is stripped, has no .comment section, and no file
 #     names the folders it was built in.
 #  6. dpkg installs it into an empty root: the programs answer --version with the licence, the
-#     launcher asked for --version or --help copies nothing into the user's folder, and
-#     vindrosk-cli --make-map finds its map maker. dpkg --purge then leaves nothing behind.
+#     launcher asked for --version or --help copies nothing into the user's folder,
+#     vindrosk-cli --make-map finds its map maker, and vindrosk started from an empty folder
+#     (or through the launcher) shows the map from the shipped picture. dpkg --purge then
+#     leaves nothing behind.
 #
 #   package-test.sh SOURCE_DIR
 #
@@ -219,6 +221,49 @@ ok "vindrosk-launcher --version and --help copy nothing into the user's folder"
 cmp -s -- "$work/map.bmp" "$root/usr/share/vindrosk/AzimuthalMap3000km705x705.bmp" ||
     fail "the installed vindrosk-cli --make-map JO59JW does not draw the shipped picture"
 ok "the installed vindrosk-cli --make-map draws the shipped picture"
+
+# The installed vindrosk started from an empty folder finds the shipped picture in the data
+# folders, XDG_DATA_DIRS naming the root's usr/share as /usr/share would be named by default.
+# Timed (VINDROSK_STARTUP_PROBE), it paints its window once and ends; an error report, such
+# as the one of a missing picture, is written on standard error then. The same start without
+# the root's data folder shows that this check sees the missing picture.
+mkdir "$work/empty" "$work/start-home"
+# timed_start LOG COMMAND [VARIABLE=VALUE...]: runs COMMAND timed in the empty folder.
+timed_start() {
+    log=$1
+    command=$2
+    shift 2
+    (cd "$work/empty" && env HOME="$work/start-home" "$@" VINDROSK_STARTUP_PROBE=1 \
+        timeout 30 "$command" >/dev/null 2>"$log" </dev/null)
+}
+# shows_map LOG STATUS WHAT: the start painted, ended well and reported no error.
+shows_map() {
+    grep -q '^vindrosk-first-paint ' "$1" && [ "$2" -eq 0 ] &&
+        ! grep -q '^vindrosk-error-report ' "$1" || {
+        cat "$1" >&2
+        fail "$3 does not show the map (status $2)"
+    }
+}
+status=0
+timed_start "$work/start.log" "$root/usr/bin/vindrosk" XDG_DATA_DIRS="$root/usr/share" ||
+    status=$?
+shows_map "$work/start.log" "$status" "vindrosk started from an empty folder"
+timed_start "$work/start-without.log" "$root/usr/bin/vindrosk" XDG_DATA_DIRS="$work/no-data" ||
+    true
+grep -qx 'vindrosk-error-report Unable to open file "./AzimuthalMap3000km705x705.bmp"' \
+    "$work/start-without.log" || {
+    cat "$work/start-without.log" >&2
+    fail "without the data folder no missing picture was reported: the check above sees nothing"
+}
+ok "vindrosk started from an empty folder shows the map from $root/usr/share/vindrosk"
+# The launcher names its own data folder to the program.
+status=0
+timed_start "$work/launcher-start.log" "$root/usr/bin/vindrosk-launcher" || status=$?
+shows_map "$work/launcher-start.log" "$status" "vindrosk started through the launcher"
+[ -z "$(ls -A "$work/empty")" ] || fail "the starts left files in the working folder"
+[ -z "$(ls -A "$work/start-home/.local/share/vindrosk")" ] ||
+    fail "the launcher copied into the user's folder: $(ls -A "$work/start-home/.local/share/vindrosk")"
+ok "vindrosk-launcher starts it showing the map, copying nothing into the user's folder"
 
 dpkg_in_root --purge vindrosk
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
