@@ -273,19 +273,20 @@ void TfrmCompare::btnFetchClick() {
     auto outcome = std::make_shared<Outcome>();
     const HttpFetchOptions fetchOptions = question.fetchOptions;
     worker = QThread::create([asked, pairing, fetchOptions, outcome, callsignA, callsignB] {
+        // The callsign being fetched, named in a failure's message.
         try {
             FetchedSignal a;
             FetchedSignal b;
-            if (!FetchSignal(asked, callsignA.toStdString(), fetchOptions, a, outcome->errorText)) {
-                outcome->failedCallsign = callsignA;
+            outcome->failedCallsign = callsignA;
+            if (!FetchSignal(asked, callsignA.toStdString(), fetchOptions, a, outcome->errorText))
                 return;
-            }
-            if (pairing == SignalPairing::Simultaneous
-                && !FetchSignal(asked, callsignB.toStdString(), fetchOptions, b,
-                                outcome->errorText)) {
+            if (pairing == SignalPairing::Simultaneous) {
                 outcome->failedCallsign = callsignB;
-                return;
+                if (!FetchSignal(asked, callsignB.toStdString(), fetchOptions, b,
+                                 outcome->errorText))
+                    return;
             }
+            outcome->failedCallsign.clear();
             outcome->comparison = CompareFetchedSignals(asked, a, b, pairing);
             outcome->locatorA = a.locator;
             outcome->compared = true;
