@@ -349,9 +349,13 @@ void TfrmMain::Button6Click() {
         frmCompare = new TfrmCompare(ApplicationCompareServices(), this);
         frmCompare->setQuestionSource([this] {
             const bool fromWsprLive = source() == SpotSource::WsprLive;
-            return CompareQuestion{source(), fromWsprLive ? wsprLiveBaseAddress : baseAddress,
-                                   selectedPosition(ui.cbBand), selectedPosition(ui.cbLines),
-                                   ui.DateTimePicker1->dateText(), fetchOptions, mapRadiusKm()};
+            return CompareQuestion{source(),
+                                   fromWsprLive ? wsprLiveBaseAddress : baseAddress,
+                                   selectedPosition(ui.cbBand),
+                                   selectedPosition(ui.cbLines),
+                                   ui.DateTimePicker1->dateText(),
+                                   fetchOptions,
+                                   mapRadiusKm()};
         });
     }
     frmCompare->showWithSender(ui.leSpottedCS->text());
