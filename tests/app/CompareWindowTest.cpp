@@ -7,6 +7,7 @@
 
 #include "ComparisonMap.h"
 #include "DateField.h"
+#include "DifferenceColours.h"
 #include "FileDialogs.h"
 #include "ReporterComparisonModel.h"
 #include "u_frmCompare.h"
@@ -72,6 +73,32 @@ TEST(SammenlignButtonTest, StandsRightOfStatistikkCoveringNothingNextInTheFocusO
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(window.comparisonWindow(), compare) << "made once";
     EXPECT_TRUE(compare->isVisible());
+}
+
+// The colour classes of a difference: 2 dB wide around 0, a boundary to the class farther
+// from 0, the outer classes open; blue for B stronger, red for weaker.
+TEST(DifferenceColoursTest, ClassesAreCentredOnZeroAndOpenAtTheEnds) {
+    const struct {
+        const char* name;
+        double differenceDb;
+        int expectedClass;
+    } cases[] = {
+        {"zero", 0.0, 5},  {"just below a boundary", 0.5, 5},
+        {"on +1", 1.0, 6}, {"on -1", -1.0, 4},
+        {"+2.5", 2.5, 6},  {"+3", 3.0, 7},
+        {"-2", -2.0, 4},   {"-3", -3.0, 3},
+        {"+9", 9.0, 10},   {"far above", 40.0, 10},
+        {"-9", -9.0, 0},   {"far below", -40.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DifferenceClass(c.differenceDb), c.expectedClass);
+    }
+    EXPECT_EQ(DifferenceColour(0.0), QColor(0xf7, 0xf7, 0xf7));
+    EXPECT_GT(DifferenceColour(6.0).blue(), DifferenceColour(6.0).red());
+    EXPECT_GT(DifferenceColour(-6.0).red(), DifferenceColour(-6.0).blue());
+    for (int k = 0; k < DifferenceClassCount; ++k)
+        EXPECT_EQ(DifferenceClass(DifferenceClassMiddleDb(k)), k) << k;
 }
 
 // --- The fixture's figures, worked out from its reports --------------------------------
