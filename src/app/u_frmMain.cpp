@@ -1,9 +1,11 @@
 #include "u_frmMain.h"
 
 #include "BusyCursor.h"
+#include "CompareServices.h"
 #include "FileDialogs.h"
 #include "UserMessages.h"
 #include "VindroskApplication.h"
+#include "u_frmCompare.h"
 #include "u_frmKalk.h"
 #include "u_frmStat.h"
 
@@ -124,6 +126,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(ui.cbSource, &QComboBox::activated, this, [this] { emit sourceChosen(source()); });
     connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(ui.Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
     ui.SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.SynEdit3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -367,6 +370,23 @@ void TfrmMain::Button5Click() {
     }
     frmStat->setLines(ui.SynEdit3->lines());
     frmStat->showInFront();
+}
+
+void TfrmMain::Button6Click() {
+    if (!frmCompare) {
+        frmCompare = new TfrmCompare(ApplicationCompareServices(), this);
+        frmCompare->setQuestionSource([this] {
+            const bool fromWsprLive = source() == SpotSource::WsprLive;
+            return CompareQuestion{source(),
+                                   fromWsprLive ? wsprLiveBaseAddress : baseAddress,
+                                   selectedPosition(ui.cbBand),
+                                   selectedPosition(ui.cbLines),
+                                   ui.DateTimePicker1->dateText(),
+                                   fetchOptions,
+                                   mapRadiusKm()};
+        });
+    }
+    frmCompare->showWithSender(ui.leSpottedCS->text());
 }
 
 void TfrmMain::SynEdit3Change() {

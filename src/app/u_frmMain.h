@@ -32,6 +32,7 @@ class QAction;
 class QMenu;
 class TfrmKalk;
 class TfrmStat;
+class TfrmCompare;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -116,6 +117,11 @@ public:
     /// A change of the analysis list's text: the statistics follow it while they show, redrawn
     /// when control is back in the event loop.
     void SynEdit3Change();
+    /// "Sammenlign": shows the comparison of two signals in front, A filled from "Sender"; it
+    /// fetches with this window's source, band, limit and date.
+    void Button6Click();
+    /// The comparison window, once "Sammenlign" has made it; null before.
+    [[nodiscard]] TfrmCompare* comparisonWindow() const { return frmCompare; }
     /// The statistics window, once "Statistikk" has made it; null before.
     [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
     /// The map redraw: background, then one marker per line of the analysis list, then the
@@ -221,6 +227,7 @@ private:
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
     TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
+    TfrmCompare* frmCompare = nullptr; // made by the first "Sammenlign", owned by this window
     bool statisticsPending = false; // a redraw of the statistics is queued
     std::string baseAddress;
     std::string wsprLiveBaseAddress{DefaultWsprLiveBaseAddress};
