@@ -8,17 +8,17 @@
 namespace {
 
 // ColorBrewer "RdBu", 11 classes, from red (below the threshold) to blue (above it).
-constexpr std::array<MarkerColour, 11> RdBu = {{{103, 0, 31},
-                                                {178, 24, 43},
-                                                {214, 96, 77},
-                                                {244, 165, 130},
-                                                {253, 219, 199},
-                                                {247, 247, 247},
-                                                {209, 229, 240},
-                                                {146, 197, 222},
-                                                {67, 147, 195},
-                                                {33, 102, 172},
-                                                {5, 48, 97}}};
+constexpr std::array<MarkerColour, DivergingClassCount> RdBu = {{{103, 0, 31},
+                                                                 {178, 24, 43},
+                                                                 {214, 96, 77},
+                                                                 {244, 165, 130},
+                                                                 {253, 219, 199},
+                                                                 {247, 247, 247},
+                                                                 {209, 229, 240},
+                                                                 {146, 197, 222},
+                                                                 {67, 147, 195},
+                                                                 {33, 102, 172},
+                                                                 {5, 48, 97}}};
 
 // ColorBrewer "Blues", 9 classes; the two lightest are left out, so that every marker stands
 // out from a white map. Lightest first.
@@ -104,6 +104,10 @@ std::optional<MarkerColouring> MarkerColouringOfValue(std::string_view value) {
             return colouring;
     }
     return std::nullopt;
+}
+
+MarkerColour DivergingClassColour(int diverging) {
+    return RdBu[static_cast<std::size_t>(std::clamp(diverging, 0, DivergingClassCount - 1))];
 }
 
 MarkerColour SnrMarginColour(double marginDb) {

@@ -27,6 +27,13 @@ enum class MarkerColouring { Red, SnrMargin, Band, Age };
 /// The colouring a setting value names; nothing for any other text.
 [[nodiscard]] std::optional<MarkerColouring> MarkerColouringOfValue(std::string_view value);
 
+/// The classes of ColorBrewer's diverging "RdBu" scale: from the darkest red (0) through the
+/// light grey middle (5) to the darkest blue (10).
+inline constexpr int DivergingClassCount = 11;
+
+/// The colour of a class of the diverging scale (held within 0 to DivergingClassCount - 1).
+[[nodiscard]] MarkerColour DivergingClassColour(int diverging);
+
 /// The red of the plain ring.
 inline constexpr MarkerColour MarkerRed{255, 0, 0};
 
