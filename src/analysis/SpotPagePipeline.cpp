@@ -178,7 +178,10 @@ void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::strin
 void SpotPagePipeline::join(std::vector<Slice>& found) {
     for (Slice& slice : found) {
         sawTableRow = sawTableRow || slice.sawTableRow;
-        answerSpan.join(slice.span);
+        // As far as the page is read: to the failing row's line, or on to its end when the
+        // lines or rows are kept (Reading::goingOn).
+        if (!failure || keep.pageLines || keep.spotRows)
+            answerSpan.join(slice.span);
         if (!failure) {
             texts.push_back(std::move(slice.text));
             failure = slice.failure;

@@ -76,9 +76,9 @@ public:
     /// (NoSpotTableMessage): an error page, not a day without spots. Never for spot rows
     /// handed over.
     [[nodiscard]] bool lacksSpotTable() const;
-    /// How far back the answer reaches: the query page's spot rows of every date (those of
-    /// the rows read when the analysis failed and nothing else is kept), or the spot rows
-    /// handed over with their total.
+    /// How far back the answer reaches: the query page's spot rows of every date, or the spot
+    /// rows handed over with their total. After a failure of the analysis, when neither the
+    /// page's lines nor its rows are kept, only the rows up to the failing row's line count.
     [[nodiscard]] const AnswerSpan& span() const { return answerSpan; }
     /// Whether the answer holds the whole date the pipeline keeps rows for (FindCutDay).
     /// @param[in] askedSpots how many spots the fetch asked for; nothing for no limit.

@@ -132,6 +132,33 @@ TEST_P(WsprLiveServerFinds, TheFixturesSpotsNewestFirst) {
 INSTANTIATE_TEST_SUITE_P(Table, WsprLiveServerFinds, testing::ValuesIn(foundCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The real server tells, beside the rows, how many its question finds with the LIMIT aside
+// (rows_before_limit_at_least): the date's total, which says whether the answer holds the
+// whole day.
+TEST(WsprLiveServerTotal, IsTheDatesSpotsBeforeTheLimit) {
+    const struct {
+        const char* name;
+        WsprLiveQuestion question;
+        std::size_t rows;
+        std::optional<std::uint64_t> total;
+    } cases[] = {
+        {"CutAt500Of600", {"QX9ZZQ", "", 6, Limit500, "2022-05-10"}, 500, 600},
+        {"CutAt25Of30", {"QX9ZZQ", "", 4, Limit25, "2022-05-10"}, 25, 30},
+        {"WholeDayOf30", {"QX9ZZQ", "", 4, Limit100, "2022-05-10"}, 30, 30},
+        {"DayWithoutSpots", {"QX9ZZQ", "", 6, Limit100, "2022-06-01"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WsprLiveAnswer answer;
+        std::string errorText;
+        const std::string address
+            = BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), c.question);
+        ASSERT_TRUE(FetchWsprLiveAnswer(address, c.question, answer, errorText)) << errorText;
+        EXPECT_EQ(answer.spotRows.size(), c.rows);
+        EXPECT_EQ(answer.rowsBeforeLimit, c.total) << answer.body;
+    }
+}
+
 TEST(WsprLiveServerDate, HoldsItsFirstAndLastSecondAndNoNeighbour) {
     std::vector<std::string> reporters;
     WsprLiveAnswer answer;
