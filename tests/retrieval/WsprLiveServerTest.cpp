@@ -2,6 +2,7 @@
 // spots each question finds are those the fixture holds for it, no callsign can change the
 // question, and each failure gives its message.
 #include "retrieval/SpotQuery.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/NetworkError.h"
@@ -157,6 +158,16 @@ TEST(WsprLiveServerTotal, IsTheDatesSpotsBeforeTheLimit) {
         EXPECT_EQ(answer.spotRows.size(), c.rows);
         EXPECT_EQ(answer.rowsBeforeLimit, c.total) << answer.body;
     }
+    // A question without LIMIT gets no count: all its rows are there.
+    const std::string whole = ClickHouseServer::shared().execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "FORMAT JSONCompact");
+    WsprLiveAnswerReader reader(1000);
+    reader.feed(whole);
+    EXPECT_EQ(reader.finish().size(), 30u);
+    EXPECT_EQ(reader.rowsBeforeLimit(), std::nullopt) << whole;
 }
 
 TEST(WsprLiveServerDate, HoldsItsFirstAndLastSecondAndNoNeighbour) {
