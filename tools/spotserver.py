@@ -4,6 +4,8 @@
 # spotserver.py PORT day    a day of spots from reporters round the world, as many as the
 #                           query's limit asks for (500 at most)
 # spotserver.py PORT three  three spots of the day, one at 00:00 and one at 23:58
+# spotserver.py PORT busy   a busy beacon's newest spots, newest first, as many as the query's
+#                           limit asks for: 500 from 23:58 back to 13:40, a cut day
 import http.server, math, random, sys, urllib.parse
 REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-24),
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
@@ -62,12 +64,22 @@ def day_page(limit):
 THREE_PAGE = page([row(0, "2022-05-10 23:58", "QX4GH", "JO65HP", -2),
                    row(1, "2022-05-10 11:10", "QX7RPT", "IO91WM", -14),
                    row(2, "2022-05-10 00:00", "QX9FH", "FN31PR", -22)])
+def busy_page(limit):
+    # Some 1.6 spots a two-minute slot: the 500th newest at 13:40, 309 slots before 23:58.
+    rows = []
+    for i in range(limit):
+        minute = 1438 - 2 * (i * 310 // 500)
+        stamp = f"2022-05-10 {minute // 60:02d}:{minute % 60:02d}"
+        call, grid, snr = REPORTERS[i % len(REPORTERS)]
+        rows.append(row(i, stamp, call, grid, snr))
+    return page(rows)
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = THREE_PAGE if MODE == "three" else PAGE
-        if MODE == "day":
+        if MODE in ("day", "busy"):
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
-            body = day_page(int((query.get("limit") or ["500"])[0] or 500))
+            limit = int((query.get("limit") or ["500"])[0] or 500)
+            body = day_page(limit) if MODE == "day" else busy_page(min(limit, 500))
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))

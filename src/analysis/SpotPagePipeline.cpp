@@ -74,6 +74,7 @@ struct SpotPagePipeline::Reading {
     Slice end() {
         if (locatorSeen)
             found.locator = record.Grid;
+        found.span.join(extractor.span());
         return std::move(found);
     }
 
@@ -153,12 +154,16 @@ void SpotPagePipeline::analyseWholePage(std::string_view body, unsigned threads,
     join(found);
 }
 
-void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::string_view answerBody) {
+void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::string_view answerBody,
+                                       std::optional<std::uint64_t> totalRows) {
     streamed.reset();
     if (keep.pageLines)
         keptPageLines = SplitPageLines(answerBody);
     std::vector<Slice> found(1);
     Reading reading(dateText, Keep{false, false}, true);
+    for (const std::string& row : rows)
+        reading.found.span.add(row);
+    reading.found.span.totalRows = totalRows;
     for (const std::string& row : rows) {
         reading.analyseRow(row);
         if (reading.found.failure)
@@ -173,6 +178,10 @@ void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::strin
 void SpotPagePipeline::join(std::vector<Slice>& found) {
     for (Slice& slice : found) {
         sawTableRow = sawTableRow || slice.sawTableRow;
+        // As far as the page is read: to the failing row's line, or on to its end when the
+        // lines or rows are kept (Reading::goingOn).
+        if (!failure || keep.pageLines || keep.spotRows)
+            answerSpan.join(slice.span);
         if (!failure) {
             texts.push_back(std::move(slice.text));
             failure = slice.failure;

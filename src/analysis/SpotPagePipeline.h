@@ -12,9 +12,12 @@
 //     if (pipeline.failed()) report(pipeline.failureText());
 #pragma once
 
+#include "analysis/CutDay.h"
 #include "analysis/SpotAnalysis.h"
+#include "retrieval/AnswerSpan.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -64,12 +67,24 @@ public:
     /// @param[in] rows the spot rows; kept as the spot rows when asked for.
     /// @param[in] answerBody the answer the rows came from; its lines are the page's lines
     ///   when those are kept.
-    void analyseSpotRows(std::vector<std::string> rows, std::string_view answerBody = {});
+    /// @param[in] totalRows how many rows the source holds for its question, its limit aside,
+    ///   when it says so (WsprLiveAnswer::rowsBeforeLimit); part of the span.
+    void analyseSpotRows(std::vector<std::string> rows, std::string_view answerBody = {},
+                         std::optional<std::uint64_t> totalRows = std::nullopt);
 
     /// Whether a query page held no table row at all, not even the header row
     /// (NoSpotTableMessage): an error page, not a day without spots. Never for spot rows
     /// handed over.
     [[nodiscard]] bool lacksSpotTable() const;
+    /// How far back the answer reaches: the query page's spot rows of every date, or the spot
+    /// rows handed over with their total. After a failure of the analysis, when neither the
+    /// page's lines nor its rows are kept, only the rows up to the failing row's line count.
+    [[nodiscard]] const AnswerSpan& span() const { return answerSpan; }
+    /// Whether the answer holds the whole date the pipeline keeps rows for (FindCutDay).
+    /// @param[in] askedSpots how many spots the fetch asked for; nothing for no limit.
+    [[nodiscard]] CutDay cutDay(std::optional<std::size_t> askedSpots) const {
+        return FindCutDay(answerSpan, dateText, askedSpots);
+    }
     /// The analysis lines up to the failure, each ended by a line feed, in pieces in page
     /// order; valid while the pipeline lives.
     [[nodiscard]] std::vector<std::string_view> analysisTexts() const;
@@ -96,6 +111,7 @@ private:
         AnalysisText text; ///< the analysis lines, each ended by a line feed
         std::exception_ptr failure; ///< what ended the analysis; null while nothing did
         bool sawTableRow = false; ///< whether a line held a table row's start tag
+        AnswerSpan span; ///< the spot rows of every date
         std::optional<std::string> locator; ///< the last transmitter's locator read
         std::vector<std::string> pageLines; ///< the lines, when kept
         std::vector<std::string> spotRows; ///< the spot rows, when kept
@@ -112,6 +128,7 @@ private:
     std::unique_ptr<Reading> streamed;
     bool pageRead = false; ///< a query page was analysed (not spot rows alone)
     bool sawTableRow = false;
+    AnswerSpan answerSpan;
     /// The analysis lines of the slices up to the first that failed, in page order.
     std::vector<AnalysisText> texts;
     std::exception_ptr failure;

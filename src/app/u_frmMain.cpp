@@ -18,6 +18,7 @@
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
@@ -26,6 +27,7 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -249,8 +251,7 @@ void TfrmMain::Button1Click() {
             UserMessages::showFetchFailure(this, fromUtf8(errorText));
             return;
         }
-        if (page->lacksSpotTable())
-            setPageNote(tr("Siden har ingen spot-tabell"));
+        setPageNote(pageNoteOf(*page, AskedSpotCount(source(), limitPosition)));
         ui.SynEdit1->setLines(page->pageLines());
         ui.SynEdit2->clearLines();
     }
@@ -260,6 +261,32 @@ void TfrmMain::Button1Click() {
     Button2Click();
     Update();
     lastFetch = fetchRecord(fetchClock());
+}
+
+QString TfrmMain::pageNoteOf(const SpotPagePipeline& page,
+                             std::optional<std::size_t> askedSpots) const {
+    if (page.lacksSpotTable())
+        return tr("Siden har ingen spot-tabell");
+    const CutDay cut = page.cutDay(askedSpots);
+    // The counts are at most a few hundred thousand; %n takes an int.
+    const auto count = static_cast<int>(std::min<std::size_t>(cut.spotCount, INT_MAX));
+    switch (cut.kind) {
+    case CutDay::Kind::WholeDay:
+        break;
+    case CutDay::Kind::CutWithinDay:
+        if (cut.totalSpots)
+            return tr("%1 av %n spot: dagen før %2 er ikke med", "",
+                      static_cast<int>(std::min<std::uint64_t>(*cut.totalSpots, INT_MAX)))
+                .arg(count)
+                .arg(fromUtf8(std::string(cut.oldestTimeOfDay())));
+        return tr("%n nyeste spot: dagen før %1 er ikke med", "", count)
+            .arg(fromUtf8(std::string(cut.oldestTimeOfDay())));
+    case CutDay::Kind::AfterDate:
+        return tr("De %n nyeste spot når bare tilbake til %1: velg wspr.live for eldre datoer", "",
+                  count)
+            .arg(fromUtf8(cut.oldestTimeStamp));
+    }
+    return {};
 }
 
 bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
@@ -298,7 +325,7 @@ bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int 
     if (!FetchWsprLiveAnswer(address, question, answer, errorText, fetchOptions))
         return false;
     // wspr.live has answered with the spots of the date alone.
-    page.analyseSpotRows(std::move(answer.spotRows), answer.body);
+    page.analyseSpotRows(std::move(answer.spotRows), answer.body, answer.rowsBeforeLimit);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "retrieval/SpotSource.h"
 #include "retrieval/http/HttpGetPage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -215,6 +216,10 @@ private:
 
     // The note of the fetched page in the map's corner (empty: none).
     void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
+    // The note a fetched page gives: a page without a table row, or an answer of askedSpots
+    // spots that misses spots of the chosen date (CutDay); empty for neither.
+    [[nodiscard]] QString pageNoteOf(const SpotPagePipeline& page,
+                                     std::optional<std::size_t> askedSpots) const;
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
     // Fetches the query page, or wspr.live's answer, and hands it to the page's pipeline;

@@ -6,6 +6,7 @@
 #include "cli/LogCommandOutput.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
@@ -38,7 +39,8 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
     if (!LogCommandFetches(options))
         return RunPageFileLogCommand(options, out, err);
 
-    LogCommandOutput output(options.csv, out, err);
+    LogCommandOutput output(options.csv, out, err,
+                            AskedSpotCount(options.source, options.limitPosition));
     try {
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
@@ -51,7 +53,7 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
             answer.body.clear();
             answer.body.shrink_to_fit();
             SpotPagePipeline pipeline(question.dateText);
-            pipeline.analyseSpotRows(std::move(answer.spotRows));
+            pipeline.analyseSpotRows(std::move(answer.spotRows), {}, answer.rowsBeforeLimit);
             return output.write(pipeline);
         }
         const std::string address

@@ -9,12 +9,30 @@
 namespace {
 
 constexpr std::string_view ProgramName = "vindrosk-cli: ";
+constexpr std::string_view NotePrefix = "vindrosk-cli: note: ";
 constexpr std::string_view UnwritableOutputMessage = "cannot write to standard output";
 
 } // namespace
 
-LogCommandOutput::LogCommandOutput(bool csv, TextOutput& out, TextOutput& err)
-    : csv(csv), out(out), err(err) { }
+std::string CutDayNoteText(const CutDay& cut) {
+    const std::string newest = cut.totalSpots
+        ? std::to_string(cut.spotCount) + " newest of " + std::to_string(*cut.totalSpots)
+        : std::to_string(cut.spotCount) + " newest";
+    const std::string reach = "the " + newest + " spots reach back only to " + cut.oldestTimeStamp;
+    switch (cut.kind) {
+    case CutDay::Kind::WholeDay:
+        break;
+    case CutDay::Kind::CutWithinDay:
+        return reach + "; earlier spots of " + cut.dateText + " are not listed";
+    case CutDay::Kind::AfterDate:
+        return reach + "; no spot of " + cut.dateText + " is among them";
+    }
+    return {};
+}
+
+LogCommandOutput::LogCommandOutput(bool csv, TextOutput& out, TextOutput& err,
+                                   std::optional<std::size_t> askedSpots)
+    : csv(csv), out(out), err(err), askedSpots(askedSpots) { }
 
 int LogCommandOutput::write(const SpotPagePipeline& pipeline) {
     if (pipeline.lacksSpotTable())
@@ -29,6 +47,14 @@ int LogCommandOutput::write(const SpotPagePipeline& pipeline) {
         return fail(pipeline.failureText());
     if (!out.flush())
         return fail(UnwritableOutputMessage);
+    const std::string note = CutDayNoteText(pipeline.cutDay(askedSpots));
+    if (!note.empty()) {
+        std::string line(NotePrefix);
+        line += note;
+        line += '\n';
+        err.write(line);
+        (void)err.flush();
+    }
     return 0;
 }
 

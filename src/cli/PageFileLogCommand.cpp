@@ -6,6 +6,7 @@
 #include "cli/LogCommandOutput.h"
 
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/LargeBytes.h"
@@ -155,7 +156,8 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
 } // namespace
 
 int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err) {
-    LogCommandOutput output(options.csv, out, err);
+    LogCommandOutput output(options.csv, out, err,
+                            AskedSpotCount(options.source, options.limitPosition));
     try {
         std::string errorText;
         SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
@@ -166,7 +168,8 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
                     *options.pageFile, [&reader](std::string_view piece) { reader.feed(piece); },
                     errorText))
                 return output.fail(errorText);
-            pipeline.analyseSpotRows(reader.finish());
+            std::vector<std::string> rows = reader.finish();
+            pipeline.analyseSpotRows(std::move(rows), {}, reader.rowsBeforeLimit());
             return output.write(pipeline);
         }
         // A large page is read whole and analysed in slices; any other as it is read.

@@ -252,6 +252,7 @@ int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2])
         const std::size_t length
             = transformRowLine(s, EvenRowMarker.size(), scratch, kept, evenRow);
         s = {evenRow.data(), length};
+        pageSpan.add(s);
         if (holdsDate(s, dateText))
             rows[count++] = s;
     }
@@ -259,6 +260,7 @@ int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2])
     if (s.find(OddRowMarker) != std::string_view::npos) {
         const std::size_t length = transformRowLine(s, OddRowMarker.size(), scratch, kept, oddRow);
         s = {oddRow.data(), length};
+        pageSpan.add(s);
         if (holdsDate(s, dateText))
             rows[count++] = s;
     }

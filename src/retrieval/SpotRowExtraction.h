@@ -2,6 +2,8 @@
 // text work on row markers and cell separators, no HTML parsing.
 #pragma once
 
+#include "retrieval/AnswerSpan.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -65,8 +67,13 @@ public:
     /// @return how many rows the line gives.
     int rowsOf(std::string_view line, std::string_view (&rows)[2]);
 
+    /// The rows of every date that rowsOf has met so far, those it gave and those of other
+    /// dates: the rows it would have given for the empty date text.
+    [[nodiscard]] const AnswerSpan& span() const { return pageSpan; }
+
 private:
     std::string_view dateText;
+    AnswerSpan pageSpan;
     std::string scratch;
     std::string kept;
     std::string evenRow;

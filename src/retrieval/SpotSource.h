@@ -3,6 +3,7 @@
 // date). The settings and the command lines name a source by its word.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -30,3 +31,8 @@ inline constexpr std::string_view DefaultWsprLiveBaseAddress = "https://db1.wspr
         return SpotSource::WsprLive;
     return std::nullopt;
 }
+
+/// How many spots a fetch from the source asks for at a limit list position ("Log linjer",
+/// --lines); nothing when it sets no limit or the position names none (-1: no item selected),
+/// where no answer can be known to be cut at the limit.
+[[nodiscard]] std::optional<std::size_t> AskedSpotCount(SpotSource source, int limitPosition);

@@ -42,6 +42,8 @@ constexpr std::size_t WindowBytes = std::size_t{64} << 10;
 /// The most characters of a cell a message shows.
 constexpr std::size_t MaxShownCharacters = 64;
 constexpr std::size_t ColumnCount = WsprLiveColumns.size();
+/// The key of ClickHouse's count of the rows a question with LIMIT finds, the limit aside.
+constexpr std::string_view RowsBeforeLimitKey = "rows_before_limit_at_least";
 
 /// What a column's cells hold, with the range of an integer column.
 struct ColumnKind {
@@ -356,6 +358,9 @@ public:
         return std::move(spotRows);
     }
 
+    /// The answer's rows_before_limit_at_least, when it held one that is a whole number.
+    [[nodiscard]] std::optional<std::uint64_t> rowsBeforeLimit() const { return rowsBefore; }
+
 private:
     /// Where a value stands.
     enum class Place { TopObject, Meta, Column, Data, Row, Skipped };
@@ -370,7 +375,10 @@ private:
         }
         switch (places.back()) {
         case Place::TopObject:
-            (void)topValue(false);
+            if (currentKey == RowsBeforeLimitKey)
+                rowsBeforeLimitValue(cell);
+            else
+                (void)topValue(false);
             break;
         case Place::Meta:
             addColumn();
@@ -475,6 +483,20 @@ private:
                                     : "the answer has more than one \"data\"";
         }
         return Place::Skipped;
+    }
+
+    /// ClickHouse's count of the rows the question finds, its LIMIT aside: a number, or a
+    /// quoted one where 64-bit integers are written quoted. Any other value, or a second one,
+    /// leaves the count unknown.
+    void rowsBeforeLimitValue(const RawCell& cell) {
+        std::int64_t quotedValue = 0;
+        std::optional<std::uint64_t> value;
+        if (cell.kind == RawCell::Unsigned)
+            value = cell.unsignedValue;
+        else if (quotedInteger(cell, quotedValue) && quotedValue >= 0)
+            value = static_cast<std::uint64_t>(quotedValue);
+        rowsBefore = rowsBeforeSeen ? std::nullopt : value;
+        rowsBeforeSeen = true;
     }
 
     void addColumn() {
@@ -605,6 +627,8 @@ private:
     std::string columnsFailure;
 
     std::size_t rowsSeen = 0;
+    bool rowsBeforeSeen = false;
+    std::optional<std::uint64_t> rowsBefore;
     RawRow row;
     /// Rows that came before "meta", at most the limit.
     std::vector<RawRow> pendingRows;
@@ -761,4 +785,9 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
     parse->end();
     parse->throwStop();
     return parse->handler.rows();
+}
+
+std::optional<std::uint64_t> WsprLiveAnswerReader::rowsBeforeLimit() const {
+    const std::lock_guard lock(parse->mutex);
+    return parse->done ? parse->handler.rowsBeforeLimit() : std::nullopt;
 }

@@ -13,7 +13,9 @@
 #include "retrieval/WsprLiveQuery.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,11 @@ public:
     /// @throws WsprLiveAnswerError for an answer that is refused; the first fault in the order
     ///   WsprLiveSpotRows gives.
     [[nodiscard]] std::vector<std::string> finish();
+
+    /// After finish: how many rows the question finds, its LIMIT aside, as the answer's
+    /// "rows_before_limit_at_least" says (ClickHouse writes it for a question with LIMIT);
+    /// nothing when the answer holds no such whole number, or holds it twice.
+    [[nodiscard]] std::optional<std::uint64_t> rowsBeforeLimit() const;
 
 private:
     struct Parse;

@@ -56,6 +56,7 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
         errorText = error.what();
         return false;
     }
+    answer.rowsBeforeLimit = reader.rowsBeforeLimit();
     answer.body = std::move(body);
     return true;
 }

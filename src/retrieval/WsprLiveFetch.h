@@ -7,6 +7,8 @@
 #include "retrieval/http/HttpGetPage.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 struct WsprLiveAnswer {
     std::string body; ///< the body as received
     std::vector<std::string> spotRows; ///< its spot rows
+    /// How many rows the question finds, its limit aside (WsprLiveAnswerReader::rowsBeforeLimit).
+    std::optional<std::uint64_t> rowsBeforeLimit;
 };
 
 /// Fetches the answer to a question and reads its spot rows as they arrive, as

@@ -27,18 +27,22 @@ struct Outcome {
     std::optional<std::string> locator;
     std::vector<std::string> pageLines;
     std::vector<std::string> spotRows;
+    AnswerSpan span;
 };
 
 bool operator==(const Outcome& a, const Outcome& b) {
     return a.text == b.text && a.failure == b.failure && a.lacksSpotTable == b.lacksSpotTable
-        && a.locator == b.locator && a.pageLines == b.pageLines && a.spotRows == b.spotRows;
+        && a.locator == b.locator && a.pageLines == b.pageLines && a.spotRows == b.spotRows
+        && a.span == b.span;
 }
 
 std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
     return stream << outcome.text.size() << " bytes of lines, failure \"" << outcome.failure
                   << "\", " << (outcome.lacksSpotTable ? "no table" : "a table") << ", locator "
                   << outcome.locator.value_or("(none)") << ", " << outcome.pageLines.size()
-                  << " page lines, " << outcome.spotRows.size() << " spot rows";
+                  << " page lines, " << outcome.spotRows.size() << " spot rows, "
+                  << outcome.span.rows << " rows of every date back to \""
+                  << outcome.span.oldestTimeStamp << "\"";
 }
 
 Outcome outcomeOf(const SpotPagePipeline& pipeline) {
@@ -50,6 +54,7 @@ Outcome outcomeOf(const SpotPagePipeline& pipeline) {
     outcome.locator = pipeline.transmitterLocator();
     outcome.pageLines = pipeline.pageLines();
     outcome.spotRows = pipeline.spotRows();
+    outcome.span = pipeline.span();
     return outcome;
 }
 
@@ -78,6 +83,9 @@ Outcome stepByStep(const std::string& body) {
     outcome.pageLines = SplitPageLines(body);
     outcome.lacksSpotTable = !PageHoldsTableRow(outcome.pageLines);
     outcome.spotRows = ExtractSpotRows(outcome.pageLines, PageDate);
+    // The rows of every date: those the empty date text keeps.
+    for (const std::string& row : ExtractSpotRows(outcome.pageLines, ""))
+        outcome.span.add(row);
     SpotTable table;
     AnalysisSink sink;
     sink.locatorRead = [&outcome](const std::string& grid) { outcome.locator = grid; };
@@ -251,6 +259,8 @@ TEST(SpotPagePipeline, AnalysesSpotRowsAsTheyStand) {
             expected.failure = error.what();
         }
         expected.locator = rowsCase.locator;
+        for (const std::string& row : rowsCase.rows)
+            expected.span.add(row);
         EXPECT_EQ(outcomeOf(pipeline), expected);
         EXPECT_EQ(pipeline.analysisLines().size(), rowsCase.lines);
         EXPECT_EQ(pipeline.failed(), rowsCase.fails);

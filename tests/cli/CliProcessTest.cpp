@@ -698,7 +698,83 @@ TEST_F(CliProcess, WsprLiveGivesTheQueryPagesLines) {
     ASSERT_EQ(wsprLiveResult.exitCode, 0) << wsprLiveResult.err;
     EXPECT_EQ(std::count(wsprLiveResult.out.begin(), wsprLiveResult.out.end(), '\n'), 100);
     EXPECT_EQ(wsprLiveResult.out, pageResult.out);
-    EXPECT_EQ(wsprLiveResult.err, "");
+    // Both answers hold the 100 spots asked for, all of the date, and each says the day is
+    // cut; wspr.live names the day's 600.
+    const std::string reach = " spots reach back only to " + spots.back().time.substr(0, 16)
+        + "; earlier spots of 2022-05-10 are not listed\n";
+    EXPECT_EQ(pageResult.err, "vindrosk-cli: note: the 100 newest" + reach);
+    EXPECT_EQ(wsprLiveResult.err, "vindrosk-cli: note: the 100 newest of 600" + reach);
+}
+
+// An answer of as many spots as --lines asks for that misses spots of the date is told on
+// standard error, the lines written as ever and the exit status 0: from the query page (a
+// fetched page and a page file) and from wspr.live (asked and a saved answer).
+TEST_F(CliProcess, CutDayIsANoteOnStandardError) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const FakeSpotServer cutPage(
+        FakeSpotServer::okResponse(SpotPage(RowsBackFrom("2022-05-10 23:58", 500))));
+    const FakeSpotServer laterPage(
+        FakeSpotServer::okResponse(SpotPage(RowsBackFrom("2024-03-15 14:18", 100))));
+    const FakeSpotServer wholePage(
+        FakeSpotServer::okResponse(SpotPage(RowsBackFrom("2022-05-10 01:00", 100))));
+    const std::string savedPage = (folder / "cut.html").string();
+    writeFile(savedPage, SpotPage(RowsBackFrom("2022-05-10 23:58", 100)));
+    const std::string savedAnswer = (folder / "cut.json").string();
+    writeFile(savedAnswer,
+              database.execute(
+                  "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, "
+                  "distance, version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 "
+                  "AND time >= '2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY "
+                  "time DESC, id DESC LIMIT 25 FORMAT JSONCompact"));
+    const auto oldestAsked = [](int band, std::size_t limit) {
+        return FixtureSpotsAsked("QX9ZZQ", band, "2022-05-10", "", limit).back().time.substr(0, 16);
+    };
+    const std::string note = "vindrosk-cli: note: ";
+    const std::string earlier = "; earlier spots of 2022-05-10 are not listed\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::size_t lines;
+        std::string err;
+    } cases[] = {
+        {"PageCutWithinTheDay",
+         {"--server", cutPage.baseAddress(), "--lines", "500"},
+         500,
+         note + "the 500 newest spots reach back only to 2022-05-10 07:20" + earlier},
+        {"PageNotReachingBackToTheDate",
+         {"--server", laterPage.baseAddress()},
+         0,
+         note
+             + "the 100 newest spots reach back only to 2024-03-15 11:00; no spot of 2022-05-10 "
+               "is among them\n"},
+        {"PageWholeDay", {"--server", wholePage.baseAddress()}, 31, ""},
+        {"PageFileCutWithinTheDay",
+         {"--page", savedPage, "--lines", "100"},
+         100,
+         note + "the 100 newest spots reach back only to 2022-05-10 20:40" + earlier},
+        {"PageFileOfFewerThanAsked", {"--page", savedPage, "--lines", "150"}, 100, ""},
+        {"WsprLiveCutWithinTheDay",
+         {"--source", "wsprlive", "--server", database.baseAddress(), "--band", "40m", "--lines",
+          "500"},
+         500,
+         note + "the 500 newest of 600 spots reach back only to " + oldestAsked(7, 500) + earlier},
+        {"WsprLiveWholeDay",
+         {"--source", "wsprlive", "--server", database.baseAddress(), "--band", "80m"},
+         30,
+         ""},
+        {"WsprLiveSavedAnswerCut",
+         {"--source", "wsprlive", "--page", savedAnswer, "--lines", "25"},
+         25,
+         note + "the 25 newest of 30 spots reach back only to " + oldestAsked(3, 25) + earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
+                  c.lines);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 // A saved answer read with --page gives the lines of the same question asked.

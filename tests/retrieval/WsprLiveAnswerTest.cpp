@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +273,55 @@ TEST(WsprLiveAnswerReader, GivesTheSameForEveryDivisionOfTheBody) {
                       || std::string(c.name) == "QuotedInteger"
                       || std::string(c.name) == "Utf8AndEscapes")
             << whole.message;
+    }
+}
+
+// ClickHouse's count of the rows its question finds, the LIMIT aside, is kept beside the rows
+// when the answer holds it once as a whole number, plain or quoted, wherever it stands in the
+// answer's object; anything else leaves it unknown and the rows as they are.
+TEST(WsprLiveAnswerReader, KeepsTheRowsBeforeTheLimit) {
+    const Json rows = Json::array({row(), row("2022-05-10 12:20:00")});
+    const std::string data = "\"data\": " + rows.dump();
+    const std::string metaPart = "\"meta\": " + meta().dump();
+    const struct {
+        const char* name;
+        std::string body;
+        std::optional<std::uint64_t> expected;
+    } cases[] = {
+        {"AfterTheRows",
+         "{" + metaPart + ", " + data
+             + ", \"rows\": 2, \"rows_before_limit_at_least\": 1200, "
+               "\"statistics\": {\"elapsed\": 0.01, \"rows_read\": 5000}}",
+         1200},
+        {"BeforeTheRows", "{\"rows_before_limit_at_least\": 2, " + metaPart + ", " + data + "}", 2},
+        {"Quoted", "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": \"600\"}",
+         600},
+        {"Beyond32Bits",
+         "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": 10000000000}",
+         std::uint64_t{10000000000}},
+        {"Missing", answer(rows), std::nullopt},
+        {"Negative", "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": -5}",
+         std::nullopt},
+        {"NotANumber", "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": \"many\"}",
+         std::nullopt},
+        {"Fraction", "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": 2.5}",
+         std::nullopt},
+        {"AList", "{" + metaPart + ", " + data + ", \"rows_before_limit_at_least\": [7]}",
+         std::nullopt},
+        {"Twice",
+         "{" + metaPart + ", " + data
+             + ", \"rows_before_limit_at_least\": 7, \"rows_before_limit_at_least\": 8}",
+         std::nullopt},
+        {"OnlyInsideStatistics",
+         "{" + metaPart + ", " + data + ", \"statistics\": {\"rows_before_limit_at_least\": 9}}",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WsprLiveAnswerReader reader(10);
+        reader.feed(c.body);
+        EXPECT_EQ(reader.finish().size(), 2u);
+        EXPECT_EQ(reader.rowsBeforeLimit(), c.expected);
     }
 }
 

@@ -2,6 +2,7 @@
 // spots each question finds are those the fixture holds for it, no callsign can change the
 // question, and each failure gives its message.
 #include "retrieval/SpotQuery.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/NetworkError.h"
@@ -131,6 +132,43 @@ TEST_P(WsprLiveServerFinds, TheFixturesSpotsNewestFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WsprLiveServerFinds, testing::ValuesIn(foundCases()),
                          [](const auto& info) { return info.param.name; });
+
+// The real server tells, beside the rows, how many its question finds with the LIMIT aside
+// (rows_before_limit_at_least): the date's total, which says whether the answer holds the
+// whole day.
+TEST(WsprLiveServerTotal, IsTheDatesSpotsBeforeTheLimit) {
+    const struct {
+        const char* name;
+        WsprLiveQuestion question;
+        std::size_t rows;
+        std::optional<std::uint64_t> total;
+    } cases[] = {
+        {"CutAt500Of600", {"QX9ZZQ", "", 6, Limit500, "2022-05-10"}, 500, 600},
+        {"CutAt25Of30", {"QX9ZZQ", "", 4, Limit25, "2022-05-10"}, 25, 30},
+        {"WholeDayOf30", {"QX9ZZQ", "", 4, Limit100, "2022-05-10"}, 30, 30},
+        {"DayWithoutSpots", {"QX9ZZQ", "", 6, Limit100, "2022-06-01"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WsprLiveAnswer answer;
+        std::string errorText;
+        const std::string address
+            = BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), c.question);
+        ASSERT_TRUE(FetchWsprLiveAnswer(address, c.question, answer, errorText)) << errorText;
+        EXPECT_EQ(answer.spotRows.size(), c.rows);
+        EXPECT_EQ(answer.rowsBeforeLimit, c.total) << answer.body;
+    }
+    // A question without LIMIT gets no count: all its rows are there.
+    const std::string whole = ClickHouseServer::shared().execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "FORMAT JSONCompact");
+    WsprLiveAnswerReader reader(1000);
+    reader.feed(whole);
+    EXPECT_EQ(reader.finish().size(), 30u);
+    EXPECT_EQ(reader.rowsBeforeLimit(), std::nullopt) << whole;
+}
 
 TEST(WsprLiveServerDate, HoldsItsFirstAndLastSecondAndNoNeighbour) {
     std::vector<std::string> reporters;

@@ -2,6 +2,7 @@
 
 #include "retrieval/SpotRowExtraction.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -74,6 +75,31 @@ std::vector<SpotPageRow> GeneratedRows(int n, const std::string& date) {
                       (i / 10) % 10, 'A' + (i * 7) % 24, 'A' + (i * 11) % 24);
         row.reporterGrid = buffer;
         rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<SpotPageRow> RowsBackFrom(const std::string& newest, int n) {
+    using namespace std::chrono;
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    int hour = 0;
+    int minute = 0;
+    std::sscanf(newest.c_str(), "%d-%u-%u %d:%d", &year, &month, &day, &hour, &minute);
+    const sys_time<minutes> start
+        = sys_days(std::chrono::year{year} / month / day) + hours(hour) + minutes(minute);
+    std::vector<SpotPageRow> rows(n > 0 ? static_cast<std::size_t>(n) : 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const sys_time<minutes> at = start - minutes(2 * static_cast<long>(i));
+        const year_month_day date(floor<days>(at));
+        const hh_mm_ss<minutes> time(at - floor<days>(at));
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02d:%02d",
+                      static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()));
+        rows[i].timeStamp = buffer;
     }
     return rows;
 }

@@ -32,3 +32,8 @@ struct SpotPageRow {
 
 /// n generated rows with varied reporters and locators, all of the given date.
 [[nodiscard]] std::vector<SpotPageRow> GeneratedRows(int n, const std::string& date = "2022-05-10");
+
+/// n rows as the query page lists a beacon's newest spots: newest first, one every two
+/// minutes back from the time stamp newest ("yyyy-mm-dd hh:mm"), across midnight into the days
+/// before; the other cells are SpotPageRow's defaults.
+[[nodiscard]] std::vector<SpotPageRow> RowsBackFrom(const std::string& newest, int n);
