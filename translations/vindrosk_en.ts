@@ -400,7 +400,7 @@ SNR %4 dB, %5 dBm
     </message>
     <message>
         <source>Velg kommunikasjonsmodus</source>
-        <translation>Choose the communication mode</translation>
+        <translation>Communication mode</translation>
     </message>
     <message>
         <source>WSPR (-27dB)</source>
@@ -460,7 +460,7 @@ SNR %4 dB, %5 dBm
     </message>
     <message>
         <source>WSPR sendereffekt</source>
-        <translation>WSPR transmitter power</translation>
+        <translation>WSPR TX power</translation>
     </message>
     <message>
         <source>Kalkulert SNR:</source>

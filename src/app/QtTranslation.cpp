@@ -34,4 +34,3 @@ QTranslator* InstallProgramTranslation(QCoreApplication& application, ProgramLan
         return translator.release();
     return nullptr;
 }
-

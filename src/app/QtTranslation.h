@@ -31,4 +31,3 @@ QTranslator* InstallQtTranslation(QCoreApplication& application,
 /// @param[in,out] application the application that owns the translator from then on.
 /// @return the installed translator, or nullptr when none could be loaded.
 QTranslator* InstallProgramTranslation(QCoreApplication& application, ProgramLanguage language);
-
