@@ -75,8 +75,10 @@ std::string DateField::dateText() const {
 
 bool DateField::isPasteAction(const QAction& action) {
     // The text box's menu names its items only by their texts, in Qt's language, with the
-    // shortcut after a tab.
-    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+    // shortcut after a tab. The text is Qt's own, held apart so that it stays out of the
+    // program's translations.
+    static const char* const QtPasteText = "&Paste";
+    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(QtPasteText);
 }
 
 bool DateField::isWholeDateText(const QString& text) {

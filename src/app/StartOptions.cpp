@@ -29,13 +29,17 @@ QString helpText() {
                "      --source SOURCE\n"
                "                     ask SOURCE for the spots in this run: wsprnet (the spot\n"
                "                     database's query page) or wsprlive (wspr.live)\n"
+               "      --lang LANGUAGE\n"
+               "                     show the windows in LANGUAGE in this run: nb (Norwegian,\n"
+               "                     the default) or en (English)\n"
                "  -h, --help         display this help and exit\n"
                "      --version      output version information and exit\n"
                "\n"
                "Without --server the address stored in the setting ServerBaseAddress\n"
                "(organisation and application \"Vindrosk\") is used, and when none is stored\n"
                "%1; likewise WsprLiveBaseAddress and %2 for --wsprlive-server. Without\n"
-               "--source the source last chosen in \"Kilde\" (the setting Source) is used.\n")
+               "--source the source last chosen in \"Kilde\" (the setting Source) is used.\n"
+               "Without --lang the setting Language (nb or en) chooses the language.\n")
         .arg(fromView(DefaultServerBaseAddress), fromView(DefaultWsprLiveBaseAddress));
 }
 
@@ -68,7 +72,11 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     parser.addOption(version);
     parser.addOption(server);
     parser.addOption(wsprLiveServer);
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      QStringLiteral("the windows' language for this run"),
+                                      QStringLiteral("LANGUAGE"));
     parser.addOption(source);
+    parser.addOption(language);
 
     StartOptions options;
     if (!parser.parse(arguments.isEmpty() ? QStringList{ProgramName} : arguments)) {
@@ -109,7 +117,25 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
                                  "Try 'vindrosk --help' for more information.\n");
         }
     }
+    if (options.action == Action::Run && parser.isSet(language)) {
+        const QString word = parser.value(language);
+        options.languageOverride = languageOfWord(word);
+        if (!options.languageOverride) {
+            options.action = Action::Fail;
+            options.output = ProgramName + QStringLiteral(": unknown language '") + word
+                + QStringLiteral("'; accepted: nb, en\n"
+                                 "Try 'vindrosk --help' for more information.\n");
+        }
+    }
     return options;
+}
+
+std::optional<ProgramLanguage> StartOptions::languageOfWord(const QString& word) {
+    if (word == QLatin1String("nb"))
+        return ProgramLanguage::Norwegian;
+    if (word == QLatin1String("en"))
+        return ProgramLanguage::English;
+    return std::nullopt;
 }
 
 bool StartOptions::asksForTextOnly(const QStringList& arguments) {
@@ -186,6 +212,15 @@ SpotSource StartOptions::source(const QSettings& settings) const {
         return DefaultSpotSource;
     const std::string stored = settings.value(SourceKey).toString().toStdString();
     return SpotSourceOfWord(stored).value_or(DefaultSpotSource);
+}
+
+ProgramLanguage StartOptions::language(const QSettings& settings) const {
+    if (languageOverride)
+        return *languageOverride;
+    if (!readable(settings))
+        return ProgramLanguage::Norwegian;
+    return languageOfWord(settings.value(LanguageKey).toString())
+        .value_or(ProgramLanguage::Norwegian);
 }
 
 QString StartOptions::settingsProblem(const QSettings& settings) {

@@ -1,7 +1,10 @@
 // The command line of the program, in the usual GNU form: --server URL and --wsprlive-server
-// URL for one run's server base addresses, --source for one run's spot source, --help and
-// --version; and what the settings hold for the choices the command line does not make.
+// URL for one run's server base addresses, --source for one run's spot source, --lang for one
+// run's language, --help and --version; and what the settings hold for the choices the
+// command line does not make.
 #pragma once
+
+#include "QtTranslation.h"
 
 #include "retrieval/SpotSource.h"
 
@@ -27,6 +30,8 @@ public:
     static inline const QString WsprLiveBaseAddressKey = QStringLiteral("WsprLiveBaseAddress");
     /// The source last chosen in "Kilde": "wsprnet" or "wsprlive".
     static inline const QString SourceKey = QStringLiteral("Source");
+    /// The language of the windows: "nb" (Norwegian) or "en" (English).
+    static inline const QString LanguageKey = QStringLiteral("Language");
 
     /// @param[in] arguments the program's arguments, the program's name first.
     [[nodiscard]] static StartOptions parse(const QStringList& arguments);
@@ -46,6 +51,11 @@ public:
     /// The source for this run: --source, else the stored Source, else WSPRnet. A stored
     /// word that names no source counts as none.
     [[nodiscard]] SpotSource source(const QSettings& settings) const;
+    /// The language for this run: --lang, else the stored Language, else Norwegian, whatever
+    /// the system's locale. A stored word that names no language counts as none.
+    [[nodiscard]] ProgramLanguage language(const QSettings& settings) const;
+    /// The language a word of --lang or Language names ("nb", "en"), if any.
+    [[nodiscard]] static std::optional<ProgramLanguage> languageOfWord(const QString& word);
 
     /// Why the settings file cannot be read, as the user is told: "Cannot read the settings
     /// file FILE: REASON; the default server is used", or empty text when it can be read (or
@@ -64,6 +74,8 @@ public:
     std::optional<QString> wsprLiveServerOverride;
     /// The --source value, when given.
     std::optional<SpotSource> sourceOverride;
+    /// The --lang value, when given.
+    std::optional<ProgramLanguage> languageOverride;
     /// What to print: the help text, the version line, or the error for a bad command line.
     QString output;
 };

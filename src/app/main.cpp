@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <QSettings>
+#include <QTranslator>
 
 namespace {
 
@@ -56,7 +57,8 @@ int main(int argc, char* argv[]) {
     // Read while the application object connects to the display.
     FontConfigurationLoader fontConfiguration;
     VindroskApplication application(argc, argv);
-    InstallQtTranslation(application);
+    // Norwegian until the language is known: the command line's errors come in Qt's words.
+    QTranslator* qtTranslation = InstallQtTranslation(application);
     // Parsed after Qt has taken its own options (-platform and the like) out.
     const StartOptions options = StartOptions::parse(QCoreApplication::arguments());
     if (options.action != StartOptions::Action::Run)
@@ -64,6 +66,14 @@ int main(int argc, char* argv[]) {
 
     SettingsFile settingsFile;
     const QSettings& settings = settingsFile.settings();
+    // Before the first window is made, which takes its texts as it is built. In English, Qt's
+    // own texts are its built-in ones.
+    const ProgramLanguage language = options.language(settings);
+    if (language == ProgramLanguage::English && qtTranslation) {
+        QCoreApplication::removeTranslator(qtTranslation);
+        delete qtTranslation;
+    }
+    InstallProgramTranslation(application, language);
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
     MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);

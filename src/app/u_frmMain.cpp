@@ -374,8 +374,8 @@ void TfrmMain::handOverLine(const std::string& line) {
     frmKalk->setLocator(fromUtf8(fields.locator));
     frmKalk->setSnrDb(TextToInteger(fields.snrText));
     frmKalk->setPowerDbm(TextToInteger(fields.powerText));
-    frmKalk->setDistanceCaption(fromUtf8(fields.distanceText) + QStringLiteral("km"));
-    frmKalk->setDirectionCaption(fromUtf8(fields.bearingText) + QStringLiteral(" \u00B0"));
+    frmKalk->setDistanceCaption(tr("%1km").arg(fromUtf8(fields.distanceText)));
+    frmKalk->setDirectionCaption(tr("%1 °").arg(fromUtf8(fields.bearingText)));
     frmKalk->Button3Click();
     Button4Click();
 }
@@ -436,7 +436,7 @@ void TfrmMain::SynEdit3Change() {
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
     const QString locator = ui.Locator2->text();
-    QAction* makeMap = menu->addAction(QStringLiteral("Lag kart for ") + locator);
+    QAction* makeMap = menu->addAction(tr("Lag kart for %1").arg(locator));
     // Enabled for exactly what the map maker accepts.
     makeMap->setEnabled(IsLocator(locator.toStdString()));
     makeMap->setObjectName(QStringLiteral("makeMap"));

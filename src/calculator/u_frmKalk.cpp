@@ -55,8 +55,8 @@ void TfrmKalk::Button3Click() {
     const std::int32_t threshold = ModeThresholds[static_cast<std::size_t>(position)];
     const std::int32_t snr = ui->SpinEdit1->value();
     const std::int32_t margin = snr - threshold;
-    ui->Label1->setText(QStringLiteral("Kalkulert SNR: ")
-                        + QString::fromStdString(IntegerToText(margin)) + QStringLiteral("dB"));
+    ui->Label1->setText(
+        tr("Kalkulert SNR: %1dB").arg(QString::fromStdString(IntegerToText(margin))));
     fitWidthToText(ui->Label1);
 }
 

@@ -238,10 +238,8 @@ QString TfrmStat::SummaryText(const SpotStatistics& s) {
                 .arg(s.bestSnr
                          ? tr("%1 dB (%2)").arg(s.bestSnr->value).arg(fromUtf8(s.bestSnr->reporter))
                          : none);
-    if (s.skippedLines == 1)
-        text += tr("   1 linje kunne ikke leses");
-    else if (s.skippedLines > 1)
-        text += tr("   %1 linjer kunne ikke leses").arg(s.skippedLines);
+    if (s.skippedLines > 0)
+        text += tr("   %n linje(r) kunne ikke leses", "", s.skippedLines);
     return text;
 }
 
@@ -299,9 +297,9 @@ void TfrmStat::drawRose() {
 
     QStringList notes;
     if (stats.ownLocatorSpots > 0)
-        notes << tr("%1 spot ved egen lokator (uten retning)").arg(stats.ownLocatorSpots);
+        notes << tr("%n spot ved egen lokator (uten retning)", "", stats.ownLocatorSpots);
     if (stats.spotsWithoutDistance > 0)
-        notes << tr("%1 spot uten avstand").arg(stats.spotsWithoutDistance);
+        notes << tr("%n spot uten avstand", "", stats.spotsWithoutDistance);
     ui->lblRoseNote->setText(notes.join(QStringLiteral("   ")));
     ui->lblRoseNote->setVisible(!notes.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -163,6 +164,50 @@ TEST(SpotSourceTest, CommandLineThenSettingThenWsprNet) {
     EXPECT_TRUE(unknown.output.startsWith(
         QStringLiteral("vindrosk: unknown source 'pskreporter'; accepted: wsprnet, wsprlive\n")))
         << unknown.output.toStdString();
+}
+
+// The windows' language: --lang, then the setting Language, then Norwegian; neither the
+// system's locale nor a word that names no language changes it.
+TEST(LanguageTest, CommandLineThenSettingThenNorwegian) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::optional<QString> stored;
+        ProgramLanguage language;
+    } cases[] = {
+        {"Default", {Program}, std::nullopt, ProgramLanguage::Norwegian},
+        {"Stored", {Program}, QStringLiteral("en"), ProgramLanguage::English},
+        {"StoredNorwegian", {Program}, QStringLiteral("nb"), ProgramLanguage::Norwegian},
+        {"StoredWordUnknown", {Program}, QStringLiteral("English"), ProgramLanguage::Norwegian},
+        {"CommandLine", {Program, "--lang", "en"}, std::nullopt, ProgramLanguage::English},
+        {"CommandLineOverStored",
+         {Program, "--lang=nb"},
+         QStringLiteral("en"),
+         ProgramLanguage::Norwegian},
+    };
+    const QLocale systemLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir directory;
+        QSettings settings(directory.filePath("Vindrosk.ini"), QSettings::IniFormat);
+        if (c.stored)
+            settings.setValue(StartOptions::LanguageKey, *c.stored);
+        const StartOptions options = StartOptions::parse(c.arguments);
+        ASSERT_EQ(options.action, StartOptions::Action::Run) << options.output.toStdString();
+        EXPECT_EQ(options.language(settings), c.language);
+        // The one-run choice is never stored.
+        EXPECT_EQ(settings.value(StartOptions::LanguageKey).toString(),
+                  c.stored.value_or(QString()));
+    }
+    QLocale::setDefault(systemLocale);
+    const StartOptions unknown = StartOptions::parse({Program, "--lang", "de"});
+    EXPECT_EQ(unknown.action, StartOptions::Action::Fail);
+    EXPECT_EQ(unknown.output,
+              QStringLiteral("vindrosk: unknown language 'de'; accepted: nb, en\n"
+                             "Try 'vindrosk --help' for more information.\n"));
+    EXPECT_TRUE(StartOptions::parse({Program, "--help"})
+                    .output.contains(QStringLiteral("      --lang LANGUAGE\n")));
 }
 
 TEST(WsprLiveBaseAddressTest, CommandLineThenSettingThenDefault) {

@@ -1,5 +1,6 @@
 // The test program's main: the widget tests need the application object, and it must be ours
 // so that errors leaving an event handler reach the error report.
+#include "QtTranslation.h"
 #include "VindroskApplication.h"
 
 #include <QTemporaryDir>
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_DIRS", noData.path().toLocal8Bit());
     VindroskApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
+    // The windows in the program's default language, with the plural forms of its texts.
+    InstallProgramTranslation(application, ProgramLanguage::Norwegian);
     return RUN_ALL_TESTS();
 }
