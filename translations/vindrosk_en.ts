@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="nb_NO">
 <context>
+    <name>ComparisonMap</name>
+    <message>
+        <source>Median d (dB), B mot A</source>
+        <translation>Median d (dB), B against A</translation>
+    </message>
+    <message>
+        <source>%1 og mer</source>
+        <translation>%1 and more</translation>
+    </message>
+    <message>
+        <source>%1 og mindre</source>
+        <translation>%1 and less</translation>
+    </message>
+    <message>
+        <source>Blå: B sterkere
+Rød: B svakere</source>
+        <translation>Blue: B stronger
+Red: B weaker</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mottaker(e) utenfor kartet</source>
+        <translation>
+            <numerusform>%n receiver beyond the map</numerusform>
+            <numerusform>%n receivers beyond the map</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FetchFollower</name>
     <message>
         <source>Følger · neste %1</source>
@@ -96,6 +124,41 @@ SNR %4 dB, %5 dBm
     </message>
 </context>
 <context>
+    <name>ReporterComparisonModel</name>
+    <message>
+        <source>Mottaker</source>
+        <translation>Receiver</translation>
+    </message>
+    <message>
+        <source>Lokator</source>
+        <translation>Locator</translation>
+    </message>
+    <message>
+        <source>km</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>Retning (°)</source>
+        <translation>Bearing (°)</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>Pairs</translation>
+    </message>
+    <message>
+        <source>Median d (dB)</source>
+        <translation>Median d (dB)</translation>
+    </message>
+    <message>
+        <source>Bare A</source>
+        <translation>A only</translation>
+    </message>
+    <message>
+        <source>Bare B</source>
+        <translation>B only</translation>
+    </message>
+</context>
+<context>
     <name>ReporterTableModel</name>
     <message>
         <source>Kallesignal</source>
@@ -124,6 +187,184 @@ SNR %4 dB, %5 dBm
     <message>
         <source>Retning (°)</source>
         <translation>Bearing (°)</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmCompare</name>
+    <message>
+        <source>Kartbildet er laget for %1 ved %2, ikke for %3: lag kart for %3 i hovedvinduet</source>
+        <translation>The map picture was made for %1 at %2, not for %3: make a map for %3 in the main window</translation>
+    </message>
+    <message>
+        <source>d (dB), B mot A</source>
+        <translation>d (dB), B against A</translation>
+    </message>
+    <message>
+        <source>Skriv inn A og B og trykk «Hent begge».</source>
+        <translation>Enter A and B and press “Fetch both”.</translation>
+    </message>
+    <message>
+        <source>Hent</source>
+        <translation>Fetch</translation>
+    </message>
+    <message>
+        <source>Hent begge</source>
+        <translation>Fetch both</translation>
+    </message>
+    <message>
+        <source>Skriv inn kallesignalene til A og B.</source>
+        <translation>Enter the callsigns of A and B.</translation>
+    </message>
+    <message>
+        <source>Skriv inn kallesignalet til A.</source>
+        <translation>Enter the callsign of A.</translation>
+    </message>
+    <message>
+        <source>Spot for %1: %2</source>
+        <translation>Spots of %1: %2</translation>
+    </message>
+    <message>
+        <source>Henter …</source>
+        <translation>Fetching …</translation>
+    </message>
+    <message>
+        <source>Ett av svarene fra wspr.live nådde grensen; sammenligningen dekker bare tiden begge svarene spenner over, fra %1 til %2.</source>
+        <translation>One of wspr.live&apos;s answers reached the limit; the comparison covers only the time both answers span, from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Spørresiden gir de nyeste spottene; sammenligningen dekker bare tiden begge svarene spenner over, fra %1 til %2.</source>
+        <translation>The query page gives the newest spots; the comparison covers only the time both answers span, from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Svarene overlapper ikke i tid; sammenligningen dekker ingen spot.</source>
+        <translation>The answers do not overlap in time; the comparison covers no spot.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n spot uten klokkeslett eller hel effekt er utelatt.</source>
+        <translation>
+            <numerusform>%n spot without a time of day or a whole power is left out.</numerusform>
+            <numerusform>%n spots without a time of day or a whole power are left out.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n spot på odde minutter, i ingen av signalenes vinduer, er utelatt.</source>
+        <translation>
+            <numerusform>%n spot at an odd minute, in neither signal&apos;s slots, is left out.</numerusform>
+            <numerusform>%n spots at odd minutes, in neither signal&apos;s slots, are left out.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gjentatt rapport i samme vindu er telt én gang, med høyeste SNR.</source>
+        <translation>
+            <numerusform>%n repeated report in one slot is counted once, with its highest SNR.</numerusform>
+            <numerusform>%n repeated reports in one slot are counted once, with their highest SNR.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ingen par: A og B ble ikke hørt av samme mottaker i samme vindu.</source>
+        <translation>No pairs: A and B were not heard by the same receiver in the same slot.</translation>
+    </message>
+    <message numerus="yes">
+        <source>B er %1 dB sterkere enn A (95 %: %2 til %3 dB) · %4 par fra %n mottakere · bare A: %5 · bare B: %6</source>
+        <translation>
+            <numerusform>B is %1 dB stronger than A (95 %: %2 to %3 dB) · %4 pairs from %n receiver · A only: %5 · B only: %6</numerusform>
+            <numerusform>B is %1 dB stronger than A (95 %: %2 to %3 dB) · %4 pairs from %n receivers · A only: %5 · B only: %6</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>B er %1 dB svakere enn A (95 %: %2 til %3 dB) · %4 par fra %n mottakere · bare A: %5 · bare B: %6</source>
+        <translation>
+            <numerusform>B is %1 dB weaker than A (95 %: %2 to %3 dB) · %4 pairs from %n receiver · A only: %5 · B only: %6</numerusform>
+            <numerusform>B is %1 dB weaker than A (95 %: %2 to %3 dB) · %4 pairs from %n receivers · A only: %5 · B only: %6</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>B er like sterk som A, %1 dB (95 %: %2 til %3 dB) · %4 par fra %n mottakere · bare A: %5 · bare B: %6</source>
+        <translation>
+            <numerusform>B is as strong as A, %1 dB (95 %: %2 to %3 dB) · %4 pairs from %n receiver · A only: %5 · B only: %6</numerusform>
+            <numerusform>B is as strong as A, %1 dB (95 %: %2 to %3 dB) · %4 pairs from %n receivers · A only: %5 · B only: %6</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>B er %1 dB sterkere enn A · %2 par fra %n mottakere · bare A: %3 · bare B: %4</source>
+        <translation>
+            <numerusform>B is %1 dB stronger than A · %2 pairs from %n receiver · A only: %3 · B only: %4</numerusform>
+            <numerusform>B is %1 dB stronger than A · %2 pairs from %n receivers · A only: %3 · B only: %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>B er %1 dB svakere enn A · %2 par fra %n mottakere · bare A: %3 · bare B: %4</source>
+        <translation>
+            <numerusform>B is %1 dB weaker than A · %2 pairs from %n receiver · A only: %3 · B only: %4</numerusform>
+            <numerusform>B is %1 dB weaker than A · %2 pairs from %n receivers · A only: %3 · B only: %4</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>B er like sterk som A, %1 dB · %2 par fra %n mottakere · bare A: %3 · bare B: %4</source>
+        <translation>
+            <numerusform>B is as strong as A, %1 dB · %2 pairs from %n receiver · A only: %3 · B only: %4</numerusform>
+            <numerusform>B is as strong as A, %1 dB · %2 pairs from %n receivers · A only: %3 · B only: %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Median d etter retning fra A (dB, B mot A; strek: 95 %-intervall)</source>
+        <translation>Median d by bearing from A (dB, B against A; line: 95 % interval)</translation>
+    </message>
+    <message>
+        <source>d mot avstand fra A</source>
+        <translation>d against distance from A</translation>
+    </message>
+    <message>
+        <source>Avstand fra A (km)</source>
+        <translation>Distance from A (km)</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>Pairs</translation>
+    </message>
+    <message>
+        <source>Median per avstandsbånd</source>
+        <translation>Median per distance band</translation>
+    </message>
+    <message>
+        <source>d over døgnet (UTC)</source>
+        <translation>d over the day (UTC)</translation>
+    </message>
+    <message>
+        <source>Klokkeslett (UTC)</source>
+        <translation>Time of day (UTC)</translation>
+    </message>
+    <message>
+        <source>Median per time</source>
+        <translation>Median per hour</translation>
+    </message>
+    <message>
+        <source>CSV-filer (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Kunne ikke lagre &quot;%1&quot;: %2</source>
+        <translation>Could not save &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Lagre par som CSV</source>
+        <translation>Save pairs as CSV</translation>
+    </message>
+    <message>
+        <source>Lagre sammendrag som CSV</source>
+        <translation>Save summary as CSV</translation>
+    </message>
+    <message>
+        <source>Lagre som PNG</source>
+        <translation>Save as PNG</translation>
+    </message>
+    <message>
+        <source>PNG-bilder (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>skrivefeil</source>
+        <translation>write error</translation>
     </message>
 </context>
 <context>
@@ -246,6 +487,27 @@ SNR %4 dB, %5 dBm
     <message>
         <source>PNG-bilder (*.png)</source>
         <translation>PNG images (*.png)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 av %n spot: dagen før %2 er ikke med</source>
+        <translation>
+            <numerusform>%1 of %n spot: the day before %2 is not listed</numerusform>
+            <numerusform>%1 of %n spots: the day before %2 is not listed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n nyeste spot: dagen før %1 er ikke med</source>
+        <translation>
+            <numerusform>The %n newest spot: the day before %1 is not listed</numerusform>
+            <numerusform>The %n newest spots: the day before %1 is not listed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>De %n nyeste spot når bare tilbake til %1: velg wspr.live for eldre datoer</source>
+        <translation>
+            <numerusform>The %n newest spot reaches back only to %1: choose wspr.live for earlier dates</numerusform>
+            <numerusform>The %n newest spots reach back only to %1: choose wspr.live for earlier dates</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -390,6 +652,73 @@ SNR %4 dB, %5 dBm
     <message>
         <source>Klokkeslett (UTC)</source>
         <translation>Time of day (UTC)</translation>
+    </message>
+</context>
+<context>
+    <name>frmCompare</name>
+    <message>
+        <source>Sammenlign</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Paring</source>
+        <translation>Pairing</translation>
+    </message>
+    <message>
+        <source>Samtidig</source>
+        <translation>Simultaneous</translation>
+    </message>
+    <message>
+        <source>Vekslende, A i minutt 0, 4, 8 …</source>
+        <translation>Alternate, A in minutes 0, 4, 8 …</translation>
+    </message>
+    <message>
+        <source>Vekslende, A i minutt 2, 6, 10 …</source>
+        <translation>Alternate, A in minutes 2, 6, 10 …</translation>
+    </message>
+    <message>
+        <source>Hent begge</source>
+        <translation>Fetch both</translation>
+    </message>
+    <message>
+        <source>Lagre par som CSV…</source>
+        <translation>Save pairs as CSV…</translation>
+    </message>
+    <message>
+        <source>Lagre sammendrag som CSV…</source>
+        <translation>Save summary as CSV…</translation>
+    </message>
+    <message>
+        <source>Lagre som PNG…</source>
+        <translation>Save as PNG…</translation>
+    </message>
+    <message>
+        <source>Retning</source>
+        <translation>Bearing</translation>
+    </message>
+    <message>
+        <source>Avstand</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>Hour (UTC)</translation>
+    </message>
+    <message>
+        <source>Mottakere</source>
+        <translation>Receivers</translation>
+    </message>
+    <message>
+        <source>Kart</source>
+        <translation>Map</translation>
     </message>
 </context>
 <context>
@@ -628,6 +957,10 @@ SNR %4 dB, %5 dBm
     <message>
         <source>Statistikk</source>
         <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Sammenlign</source>
+        <translation>Compare</translation>
     </message>
 </context>
 <context>

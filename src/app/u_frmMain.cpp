@@ -22,6 +22,7 @@
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
+#include "text/AsciiText.h"
 #include "text/NumberText.h"
 
 #include "map/mapmaker/AzimuthalMapPicture.h"
@@ -87,17 +88,6 @@ QString suggestedFileName(const QString& stem, const std::string& dateText, cons
 
 QString saveFailureText(const QString& path, const QString& reason) {
     return TfrmMain::tr("Kunne ikke lagre \"%1\": %2").arg(path, reason);
-}
-
-// A callsign as part of a file name: letters, digits and "-" kept, any other character
-// ("/" of LA/QX9ZZQ, which would name a folder) as "_".
-QString fileNamePart(const QString& text) {
-    QString part;
-    for (const QChar c : text)
-        part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')
-            ? c
-            : QLatin1Char('_');
-    return part;
 }
 
 // The room around the lines of the saved map's strip (pixels).
@@ -626,8 +616,9 @@ void TfrmMain::SaveMapClick() {
     const QString sender = lastFetch ? lastFetch->sender : ui.leSpottedCS->text();
     const std::string dateText
         = lastFetch ? lastFetch->dateText.toStdString() : ui.DateTimePicker1->dateText();
-    const QString stem = sender.isEmpty() ? QStringLiteral("vindrosk-kart")
-                                          : QStringLiteral("vindrosk-") + fileNamePart(sender);
+    const QString stem = sender.isEmpty()
+        ? QStringLiteral("vindrosk-kart")
+        : QStringLiteral("vindrosk-") + QString::fromStdString(FileNamePart(sender.toStdString()));
     const QString path = FileDialogs::saveFileName(this, tr("Lagre kart som PNG"),
                                                    suggestedFileName(stem, dateText, "png"),
                                                    tr("PNG-bilder (*.png)"), QStringLiteral("png"));

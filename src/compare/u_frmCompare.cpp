@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "u_frmCompare.h"
 
+#include "u_frmStat.h"
+
 #include "DifferenceColours.h"
 #include "ReporterComparisonModel.h"
 
@@ -8,6 +10,7 @@
 #include "analysis/SpotStatistics.h"
 #include "map/AzimuthalProjection.h"
 #include "retrieval/SpotQuery.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,17 +44,6 @@ const QColor ZeroLineColour(0, 0, 0);
 
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// A callsign as part of a file name: letters, digits and "-" kept, any other character as
-// "_" (the "/" of LA/QX9ZZQ would name a folder).
-QString fileNamePart(const QString& text) {
-    QString part;
-    for (const QChar c : text)
-        part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')
-            ? c
-            : QLatin1Char('_');
-    return part;
 }
 
 // A chart with nothing of its own yet; the view owns it.
@@ -407,24 +399,6 @@ QString TfrmCompare::SummaryText(const ComparisonResult& result) {
     return text.arg(decibelText(shown)).arg(all.pairs).arg(all.onlyA).arg(all.onlyB);
 }
 
-QString TfrmCompare::compassName(int sector) {
-    // Norwegian points of the compass: Ø for øst, V for vest.
-    static const char* const Names[CompassSectorCount]
-        = {QT_TR_NOOP("N"), QT_TR_NOOP("NNØ"), QT_TR_NOOP("NØ"), QT_TR_NOOP("ØNØ"),
-           QT_TR_NOOP("Ø"), QT_TR_NOOP("ØSØ"), QT_TR_NOOP("SØ"), QT_TR_NOOP("SSØ"),
-           QT_TR_NOOP("S"), QT_TR_NOOP("SSV"), QT_TR_NOOP("SV"), QT_TR_NOOP("VSV"),
-           QT_TR_NOOP("V"), QT_TR_NOOP("VNV"), QT_TR_NOOP("NV"), QT_TR_NOOP("NNV")};
-    return tr(Names[sector]);
-}
-
-QString TfrmCompare::bandName(int band) {
-    const auto upper
-        = [](int index) { return DistanceBandUpperKm[static_cast<std::size_t>(index)]; };
-    if (band == DistanceBandCount - 1)
-        return tr("over %1 km").arg(upper(band - 1));
-    return tr("%1\u2013%2 km").arg(band == 0 ? 0 : upper(band - 1)).arg(upper(band));
-}
-
 void TfrmCompare::drawSectors(const ComparisonResult& result) {
     auto* chart = freshChart<QPolarChart>(ui.chartSectors);
     chart->setTitle(tr("Median d etter retning fra A (dB, B mot A; strek: 95 %-intervall)"));
@@ -434,8 +408,8 @@ void TfrmCompare::drawSectors(const ComparisonResult& result) {
     angular->setRange(0.0, FullCircleDeg);
     angular->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (int sector = 1; sector < CompassSectorCount; ++sector)
-        angular->append(compassName(sector), sector * CompassSectorWidthDeg);
-    angular->append(compassName(0), FullCircleDeg);
+        angular->append(TfrmStat::compassName(sector), sector * CompassSectorWidthDeg);
+    angular->append(TfrmStat::compassName(0), FullCircleDeg);
     chart->addAxis(angular, QPolarChart::PolarOrientationAngular);
 
     std::vector<double> values;
@@ -534,9 +508,10 @@ void TfrmCompare::drawHours(const ComparisonResult& result) {
 }
 
 QString TfrmCompare::fileStem() const {
-    QString stem = QStringLiteral("vindrosk-sammenlign-") + fileNamePart(shownA);
+    QString stem = QStringLiteral("vindrosk-sammenlign-")
+        + QString::fromStdString(FileNamePart(shownA.toStdString()));
     if (!shownB.isEmpty())
-        stem += QLatin1Char('-') + fileNamePart(shownB);
+        stem += QLatin1Char('-') + QString::fromStdString(FileNamePart(shownB.toStdString()));
     if (!shownDate.empty())
         stem += QLatin1Char('-') + fromUtf8(shownDate);
     return stem;

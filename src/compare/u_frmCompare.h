@@ -83,9 +83,6 @@ public:
     [[nodiscard]] static QString SummaryText(const ComparisonResult& result);
     /// A figure in dB with one decimal and a decimal comma ("2,4", "-0,5").
     [[nodiscard]] static QString decibelText(double valueDb);
-    /// The name of a compass sector (0, north) and a distance band (0, nearest).
-    [[nodiscard]] static QString compassName(int sector);
-    [[nodiscard]] static QString bandName(int band);
 
     /// "Lagre par som CSV…", "Lagre sammendrag som CSV…", "Lagre som PNG…" (the chart, table
     /// or map of the tab shown).

@@ -44,6 +44,17 @@
     return upper;
 }
 
+/// A text as part of a file name: ASCII letters, digits and "-" kept, every other byte "_" (the
+/// "/" of a callsign such as LA/QX9ZZQ would name a folder).
+[[nodiscard]] inline std::string FileNamePart(std::string_view text) {
+    std::string part(text);
+    for (char& c : part) {
+        if (!IsAsciiUpper(c) && !IsAsciiLower(c) && !IsAsciiDigit(c) && c != '-')
+            c = '_';
+    }
+    return part;
+}
+
 /// Whether two texts are equal when A..Z and a..z count as the same letter.
 [[nodiscard]] constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
