@@ -16,6 +16,8 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -76,11 +78,44 @@ void MapCanvas::setPageNote(const QString& note) {
     pageNote = note;
 }
 
+void MapCanvas::setProgressNote(const QString& note) {
+    if (note == fetchNote)
+        return;
+    fetchNote = note;
+    update();
+}
+
 QStringList MapCanvas::notes() const {
     QStringList all = redrawNotes;
     if (!pageNote.isEmpty())
         all.prepend(pageNote);
+    if (!fetchNote.isEmpty())
+        all.prepend(fetchNote);
     return all;
+}
+
+QRect MapCanvas::notesBox() const {
+    return notesBoxOf(notes(), fontMetrics());
+}
+
+QRect MapCanvas::notesBoxOf(const QStringList& all, const QFontMetrics& metrics) const {
+    if (all.isEmpty())
+        return {};
+    int textWidth = 0;
+    for (const QString& note : all)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(note));
+    const int textHeight = metrics.height() * static_cast<int>(all.size());
+    return {MapNoteMarginPx, MapRect.height() - MapNoteMarginPx - textHeight - 2 * MapNotePaddingPx,
+            textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx};
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !fetchNote.isEmpty()
+        && notesBox().contains(event->position().toPoint())) {
+        emit progressNoteClicked();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void MapCanvas::makeBareMapIfPending() const {
@@ -222,13 +257,7 @@ void MapCanvas::drawNotes(QPainter& painter) const {
     // The lower left corner: beyond the rim of the map's circle, where the pictures hold
     // neither labels nor the attribution.
     const QFontMetrics metrics = painter.fontMetrics();
-    int textWidth = 0;
-    for (const QString& note : all)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(note));
-    const int textHeight = metrics.height() * static_cast<int>(all.size());
-    const QRect box(MapNoteMarginPx,
-                    MapRect.height() - MapNoteMarginPx - textHeight - 2 * MapNotePaddingPx,
-                    textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx);
+    const QRect box = notesBoxOf(all, metrics);
     painter.setPen(QColor(128, 128, 128));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box.adjusted(0, 0, -1, -1));

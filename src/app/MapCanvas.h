@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetrics;
+class QMouseEvent;
 class QPainter;
 
 class MapCanvas : public QWidget {
@@ -87,9 +89,16 @@ public:
     /// The note of the page, the first of the corner notes (empty: none); shown from the next
     /// paint on.
     void setPageNote(const QString& note);
-    /// The notes in the lower left corner, top line first: the page note, then those of the
-    /// last redraw (a picture of the wrong size or none for the radius, spots beyond the rim).
+    /// The note of a fetch under way, above every other corner note (empty: none); shown at
+    /// once. A left click on the corner notes while it shows emits progressNoteClicked.
+    void setProgressNote(const QString& note);
+    [[nodiscard]] const QString& progressNote() const { return fetchNote; }
+    /// The notes in the lower left corner, top line first: the progress note, the page note,
+    /// then those of the last redraw (a picture of the wrong size or none for the radius,
+    /// spots beyond the rim).
     [[nodiscard]] QStringList notes() const;
+    /// Where the corner notes are drawn in the map area; empty when there are none.
+    [[nodiscard]] QRect notesBox() const;
 
     /// The off-screen map as the last drawing left it.
     [[nodiscard]] const QImage& mapBitmap() const {
@@ -102,14 +111,21 @@ public:
     [[nodiscard]] QRect mapRect() const { return MapRect; }
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
+signals:
+    /// A left click on the corner notes while the progress note shows.
+    void progressNoteClicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // drawBackground, with a picture fault reported once per radius: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawBackgroundReportedOnce();
     void drawNotes(QPainter& painter) const;
+    // The box of the given corner notes in the given font.
+    [[nodiscard]] QRect notesBoxOf(const QStringList& all, const QFontMetrics& metrics) const;
     // Makes MapBitmap the white map of the map area's size when it is still to be made.
     void makeBareMapIfPending() const;
 
@@ -127,7 +143,8 @@ private:
     bool released = false;
     bool pictureFaultReported = false;
     bool painting = false;
-    // The corner notes: the page's, and those of the last redraw.
+    // The corner notes: the fetch's, the page's, and those of the last redraw.
+    QString fetchNote;
     QString pageNote;
     QStringList redrawNotes;
     // The last error of a paint-time redraw that was reported; the same error from the
