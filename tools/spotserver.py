@@ -4,7 +4,8 @@
 # spotserver.py PORT day    a day of spots from reporters round the world, as many as the
 #                           query's limit asks for (500 at most)
 # spotserver.py PORT three  three spots of the day, one at 00:00 and one at 23:58
-import http.server, math, random, sys, urllib.parse
+# spotserver.py PORT slow   the day page, sent 2 kB every 100 ms (a fetch of some seconds)
+import http.server, math, random, sys, time, urllib.parse
 REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-24),
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
              ("QX6KL","KO85TS",-15),("QX7MN","JN45NM",-22),("QX8OP","JN18EU",-12),
@@ -65,13 +66,19 @@ THREE_PAGE = page([row(0, "2022-05-10 23:58", "QX4GH", "JO65HP", -2),
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = THREE_PAGE if MODE == "three" else PAGE
-        if MODE == "day":
+        if MODE in ("day", "slow"):
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
             body = day_page(int((query.get("limit") or ["500"])[0] or 500))
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        if MODE == "slow":
+            for at in range(0, len(body), 2000):
+                self.wfile.write(body[at:at + 2000])
+                self.wfile.flush()
+                time.sleep(0.1)
+            return
         self.wfile.write(body)
     def log_message(self, *args): pass
 http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()

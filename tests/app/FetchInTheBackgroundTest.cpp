@@ -198,6 +198,8 @@ TEST_P(FetchCancel, LeavesEverythingAsItWas) {
     window.setServerBaseAddress(silent.baseAddress());
     window.setWsprLiveBaseAddress(silent.baseAddress());
     window.setSource(GetParam().source);
+    activateTheWindow();
+    Child<QPushButton>(window, "Button1")->setFocus();
     QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(window.fetching());
     ASSERT_TRUE(QTest::qWaitFor([&silent] { return silent.requestCount() == 1; }, 5000));
@@ -218,6 +220,8 @@ TEST_P(FetchCancel, LeavesEverythingAsItWas) {
     EXPECT_TRUE(shown() == before);
     EXPECT_EQ(window.mapBitmap(), mapBefore);
     EXPECT_TRUE(Child<QPushButton>(window, "Button1")->isEnabled());
+    if (!GetParam().byClick) // the focus goes back to the button it was on
+        EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>(window, "Button1"));
     EXPECT_FALSE(BoxRecorder::busyCursorShowing());
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_TRUE(boxes.errorReports.empty());
