@@ -4,6 +4,7 @@
 //
 // Each extraction benchmark reports "per_row", the time per spot row, so that the cost curve
 // over the page sizes can be read off directly: it should stay flat.
+#include "analysis/SignalComparison.h"
 #include "analysis/SpotAnalysis.h"
 #include "analysis/SpotPagePipeline.h"
 #include "analysis/SpotTable.h"
@@ -11,12 +12,14 @@
 #include "map/AzimuthalProjection.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "support/ComparisonFixture.h"
 #include "support/SpotPage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -271,5 +274,115 @@ void BM_LocatorToDegrees(benchmark::State& state) {
     state.counters["per_call"] = perItem(static_cast<double>(calls));
 }
 BENCHMARK(BM_LocatorToDegrees);
+
+/// The antenna test's day: about 20 000 spots of A and 20 000 of B, 403 reporters heard in 60
+/// slots from 00:00 to 23:36 (the generated fixture of the tests, larger).
+struct ComparisonDay {
+    std::vector<ComparedSpot> a;
+    std::vector<ComparedSpot> b;
+};
+
+const ComparisonDay& comparisonDay() {
+    static const ComparisonDay day = [] {
+        ComparisonFixtureShape shape;
+        shape.reportersPerSector = 25;
+        shape.simultaneousFirstMinute = 0;
+        shape.simultaneousSlots = 60;
+        const std::vector<ComparisonFixtureSpot> spots = GenerateComparisonFixture(shape);
+        ComparisonDay read;
+        for (const auto& [sender, list] :
+             {std::pair{"QX8AAA", &read.a}, std::pair{"QX8BBB", &read.b}})
+            for (const std::string& line : ComparisonFixtureLines(FixtureSpotsOf(spots, sender)))
+                list->push_back(*ReadComparedSpot(line));
+        return read;
+    }();
+    return day;
+}
+
+void reportComparison(benchmark::State& state, const ComparisonResult& result) {
+    const ComparisonDay& day = comparisonDay();
+    state.counters["spots_a"] = static_cast<double>(day.a.size());
+    state.counters["spots_b"] = static_cast<double>(day.b.size());
+    state.counters["pairs"] = static_cast<double>(result.pairs.size());
+    state.counters["reporters"] = result.all.reporters;
+}
+
+/// CompareSimultaneous on the day, the bootstrap's range(0) resamples in each of the 46 groups,
+/// which are summed up on range(1) threads (0: as many as the machine runs, at most 8).
+void BM_CompareSimultaneous(benchmark::State& state) {
+    const ComparisonDay& day = comparisonDay();
+    ComparisonOptions options;
+    options.resamples = static_cast<int>(state.range(0));
+    options.threads = static_cast<unsigned>(state.range(1));
+    ComparisonResult result;
+    for (auto _ : state) {
+        result = CompareSimultaneous(day.a, day.b, ComparisonFixtureLocator, options);
+        benchmark::DoNotOptimize(result.all.ci95);
+    }
+    reportComparison(state, result);
+}
+// 2000 resamples, as the comparison is defined, on the threads the program takes and on one;
+// 1 resample: the pairing and the groups nearly alone.
+BENCHMARK(BM_CompareSimultaneous)
+    ->Args({BootstrapResamples, 0})
+    ->Args({BootstrapResamples, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// The differences of the day's group "all" by reporter, for the bootstrap on its own.
+std::vector<std::vector<std::int32_t>> allGroupByReporter() {
+    const ComparisonDay& day = comparisonDay();
+    ComparisonOptions options;
+    options.resamples = 1;
+    const ComparisonResult result
+        = CompareSimultaneous(day.a, day.b, ComparisonFixtureLocator, options);
+    std::vector<std::vector<std::int32_t>> byReporter;
+    std::string last;
+    for (const ReporterComparison& reporter : result.reporters) {
+        if (reporter.pairs == 0)
+            continue;
+        byReporter.emplace_back();
+        for (const SignalPair& pair : result.pairs)
+            if (pair.reporter == reporter.reporter)
+                byReporter.back().push_back(pair.differenceDb);
+    }
+    return byReporter;
+}
+
+/// BootstrapMedianInterval, which finds each resample's median by counting, on the group all.
+void BM_BootstrapAllGroup(benchmark::State& state) {
+    const auto byReporter = allGroupByReporter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BootstrapMedianInterval(byReporter));
+    std::size_t pairs = 0;
+    for (const auto& reporter : byReporter)
+        pairs += reporter.size();
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_BootstrapAllGroup)->Unit(benchmark::kMillisecond);
+
+/// The peer of BM_BootstrapAllGroup: the same draws, each resample's pairs gathered and its
+/// median found by selection (std::nth_element), the plain form.
+void BM_BootstrapAllGroupBySelection(benchmark::State& state) {
+    const auto byReporter = allGroupByReporter();
+    std::vector<std::int32_t> drawn;
+    std::vector<double> medians(BootstrapResamples);
+    for (auto _ : state) {
+        std::mt19937_64 generator(BootstrapSeed);
+        for (double& median : medians) {
+            drawn.clear();
+            for (std::size_t k = 0; k < byReporter.size(); ++k) {
+                const auto& reporter = byReporter[UniformIndex(generator, byReporter.size())];
+                drawn.insert(drawn.end(), reporter.begin(), reporter.end());
+            }
+            median = MedianDb(drawn);
+        }
+        std::sort(medians.begin(), medians.end());
+        benchmark::DoNotOptimize(medians[49]);
+        benchmark::DoNotOptimize(medians[1949]);
+    }
+}
+BENCHMARK(BM_BootstrapAllGroupBySelection)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,44 +1,30 @@
 // The fast paths of the page analysis against plain reference versions of the same rules,
-// over many generated inputs: row extraction (the cell separators removed in any case, cut
-// short, doubled, with noise between), line splitting of a page fed in random pieces, the
-// rounding of doubles into text, and the shared trigonometry of distance and bearing. Any
-// difference is printed with its input and fails the run.
+// over many generated inputs: row extraction in one pass against PlainRowsOf and
+// PlainTransformRowLine (the cell separators in any case, cut short, doubled, with noise
+// between), line splitting of a page fed in random pieces, and the shared trigonometry of
+// distance and bearing. Any difference is printed with its input and fails the run.
 //
-//   vindrosk_bench_differential [ROW_TEXTS [DOUBLES [SEED]]]
+//   vindrosk_bench_differential [ROW_TEXTS [POINT_PAIRS [SEED]]]
 //
-// scripts/bench runs it; the defaults are 8 000 000 row texts and 7 200 000 doubles.
+// scripts/bench runs it; the defaults are 8 000 000 row texts and 1 800 000 point pairs.
 #include "analysis/SpotAnalysis.h"
 #include "geo/GreatCircle.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
 #include "support/ReferencePageLines.h"
-#include "support/ReferenceRowRules.h"
 #include "text/AsciiText.h"
-#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// --- Reference versions: the rules written out plainly, one byte at a time ---------------------
-
-std::string referenceRounded(double value) {
-    double rounded = std::round(value);
-    if (rounded == 0.0)
-        rounded = 0.0;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    return buffer;
-}
 
 // --- Generators ---------------------------------------------------------------------------------
 
@@ -97,43 +83,6 @@ std::string rowText(Random& random) {
     return line;
 }
 
-double interestingDouble(Random& random) {
-    constexpr double Int64Edge = 9223372036854775808.0;
-    switch (below(random, 8)) {
-    case 0:
-        return static_cast<double>(static_cast<std::int64_t>(random() >> below(random, 64)))
-            + 0.5 * (below(random, 2) == 0 ? 1 : -1);
-    case 1: {
-        const double edges[] = {0.0,
-                                -0.0,
-                                0.5,
-                                -0.5,
-                                0.49999999999999994,
-                                -0.49999999999999994,
-                                Int64Edge,
-                                -Int64Edge,
-                                std::nextafter(Int64Edge, 0.0),
-                                std::nextafter(-Int64Edge, 0.0),
-                                std::nextafter(Int64Edge, 1e300),
-                                std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::max(),
-                                std::numeric_limits<double>::denorm_min()};
-        return edges[below(random, std::size(edges))];
-    }
-    case 2:
-    case 3: {
-        const std::uint64_t bits = random();
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    default:
-        return std::uniform_real_distribution<double>(-20000.0, 20000.0)(random);
-    }
-}
-
 // --- The checks ---------------------------------------------------------------------------------
 
 int differences = 0;
@@ -161,12 +110,12 @@ void checkRowTexts(Random& random, std::size_t count) {
         const std::string line = rowText(random);
         const int n = extractor.rowsOf(line, rows);
         std::vector<std::string> fast(rows, rows + n);
-        const std::vector<std::string> reference = ReferenceRowsOf(line, "2022-05-10");
+        const std::vector<std::string> reference = PlainRowsOf(line, "2022-05-10");
         if (fast != reference)
             report("the spot rows of a line", line, joined(fast), joined(reference));
         const std::size_t markerLength = below(random, 48);
         const std::string transformed = TransformRowLine(line, markerLength);
-        const std::string expected = ReferenceTransform(line, markerLength);
+        const std::string expected = PlainTransformRowLine(line, markerLength);
         if (transformed != expected)
             report("TransformRowLine", line, transformed, expected);
     }
@@ -206,21 +155,6 @@ void checkPages(Random& random, std::size_t count) {
     }
 }
 
-void checkDoubles(Random& random, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const double value = interestingDouble(random);
-        const std::string reference = referenceRounded(value);
-        std::string appended = "x";
-        AppendRoundedText(appended, value);
-        if (RoundedToText(value) != reference || appended != "x" + reference) {
-            char input[64];
-            std::snprintf(input, sizeof input, "%a", value);
-            report("the rounding into text", input, RoundedToText(value) + " / " + appended,
-                   reference);
-        }
-    }
-}
-
 void checkGreatCircle(Random& random, std::size_t count) {
     std::uniform_real_distribution<double> latitude(-95.0, 95.0);
     std::uniform_real_distribution<double> longitude(-185.0, 185.0);
@@ -250,16 +184,15 @@ void checkGreatCircle(Random& random, std::size_t count) {
 
 int main(int argc, char** argv) {
     const std::size_t rowTexts = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 8000000;
-    const std::size_t doubles = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7200000;
+    const std::size_t pointPairs = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1800000;
     const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 20221005;
     Random random(seed);
     checkRowTexts(random, rowTexts);
     checkPages(random, rowTexts / 400);
-    checkDoubles(random, doubles);
-    checkGreatCircle(random, doubles / 4);
-    std::printf("differential check, seed %llu: %zu row texts, %zu pages, %zu doubles, %zu point "
-                "pairs: %d difference(s)\n",
-                static_cast<unsigned long long>(seed), rowTexts, rowTexts / 400, doubles,
-                doubles / 4, differences);
+    checkGreatCircle(random, pointPairs);
+    std::printf("differential check, seed %llu: %zu row texts, %zu pages, %zu point pairs: %d "
+                "difference(s)\n",
+                static_cast<unsigned long long>(seed), rowTexts, rowTexts / 400, pointPairs,
+                differences);
     return differences == 0 ? 0 : 1;
 }

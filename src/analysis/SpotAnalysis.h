@@ -9,15 +9,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// Field k (from 1) of a ";"-separated spot row: the text between the (k-1)-th and the k-th
 /// ";". Empty text when the row holds fewer than k semicolons.
 [[nodiscard]] std::string SpotField(std::string_view row, int k);
+
+/// The distance and bearing from a transmitter to a reporter's locator, as the analysis
+/// computes them for a spot.
+///
+/// @param[in] start the transmitter's prepared point; null when the transmitter's locator
+///   names no place on the earth (LocatorToPoint gives none).
+/// @param[in] reporterGrid the reporter's locator as it stands.
+/// @return GreatCircleDistanceAndBearing from the start to the reporter's point; -1.0 for both
+///   (the mark of a rejected input) when either locator names no place on the earth, never a
+///   distance to wherever its characters happen to point.
+/// @throws ConversionError as LocatorToPoint does for the reporter's locator.
+[[nodiscard]] DistanceAndBearing ReporterDistanceAndBearing(const GreatCircleStart* start,
+                                                            std::string_view reporterGrid);
 
 /// The analysis line of a record: TimeStamp;Reporter;ReporterGrid;Snr;PowerDbm;distance;
 /// bearing, the last two rounded to whole numbers with halves away from zero.
@@ -42,40 +55,19 @@ void AnalyseSpotRows(const std::vector<std::string>& spotRows, SpotTable& table,
 /// Appends the analysis line of a record, as AnalysisLine writes it, to text.
 void AppendAnalysisLine(std::string& text, const LinjeType& record);
 
-/// The analysis lines of many records, each ended by a line feed, in one text that grows in
-/// large steps (a line is written in place, not appended piece by piece). The text grows by
-/// reallocation, so that a large block is moved by the system rather than copied, and no
-/// byte is written twice; a long text lives in memory mapped for it, in huge pages where the
-/// system has them.
+/// The analysis lines of many records, each ended by a line feed, in one text.
 class AnalysisText {
 public:
-    AnalysisText() = default;
-    ~AnalysisText();
-    AnalysisText(const AnalysisText&) = delete;
-    AnalysisText& operator=(const AnalysisText&) = delete;
-    AnalysisText(AnalysisText&& other) noexcept;
-    AnalysisText& operator=(AnalysisText&& other) noexcept;
-
     /// Appends the record's analysis line, as AppendAnalysisLine writes it, and a line feed.
     void append(const LinjeType& record);
-    /// Makes room for at least bytes bytes of lines in all; a large room is memory of its own
-    /// from the start, so that it is not grown step by step.
-    void reserve(std::size_t bytes);
-    [[nodiscard]] std::string_view view() const { return {bytes, length}; }
-    [[nodiscard]] std::size_t size() const { return length; }
-    void clear() { length = 0; }
+    /// Makes room for at least bytes bytes of lines in all.
+    void reserve(std::size_t bytes) { text.reserve(bytes); }
+    [[nodiscard]] std::string_view view() const { return text; }
+    [[nodiscard]] std::size_t size() const { return text.size(); }
+    void clear() { text.clear(); }
 
 private:
-    /// Makes room for more bytes after the text.
-    void reserveMore(std::size_t more);
-    /// Moves the text into room bytes, memory of its own from 1 MiB on.
-    void growTo(std::size_t room);
-
-    char* bytes = nullptr;
-    std::size_t capacity = 0;
-    std::size_t length = 0;
-    /// The bytes are mapped memory of their own (a long text), not from the heap.
-    bool mapped = false;
+    std::string text;
 };
 
 /// AnalyseSpotRows one row at a time, into a record of the caller's. The transmitter's
@@ -83,8 +75,7 @@ private:
 /// reporter's distance and bearing are computed once for as long as it does.
 class SpotRowAnalyser {
 public:
-    SpotRowAnalyser();
-    ~SpotRowAnalyser();
+    SpotRowAnalyser() = default;
     SpotRowAnalyser(const SpotRowAnalyser&) = delete;
     SpotRowAnalyser& operator=(const SpotRowAnalyser&) = delete;
 
@@ -98,8 +89,6 @@ public:
                  const std::function<void(const std::string& grid)>& locatorRead = {});
 
 private:
-    struct ReporterPlaces;
-
     /// Distance and bearing from the start to a reporter's locator.
     DistanceAndBearing reporterResult(std::string_view grid);
 
@@ -107,5 +96,6 @@ private:
     std::string startGrid;
     std::optional<GeoPoint> startPoint;
     GreatCircleStart start;
-    std::unique_ptr<ReporterPlaces> places;
+    /// The distance and bearing of the reporters' locators met since the start last changed.
+    std::unordered_map<std::string, DistanceAndBearing> reporterResults;
 };

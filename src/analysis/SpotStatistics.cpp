@@ -10,8 +10,6 @@
 namespace {
 
 constexpr double FullCircleDeg = 360.0;
-// The bearing that InitialBearing gives two identical points, as the list writes it.
-constexpr std::int32_t NoDirectionDeg = -1;
 
 // Two decimal digits at text[at], as a number; -1 when they are not both digits.
 int twoDigits(std::string_view text, std::size_t at) {
@@ -44,6 +42,10 @@ int CompassSector(double bearingDeg) {
     const int sector = static_cast<int>(
         std::floor((bearing + CompassSectorWidthDeg / 2.0) / CompassSectorWidthDeg));
     return sector % CompassSectorCount;
+}
+
+int SectorOfListedBearing(std::int32_t bearingDeg) {
+    return bearingDeg == NoDirectionBearingDeg ? -1 : CompassSector(bearingDeg);
 }
 
 int DistanceBand(double distanceKm) {
@@ -99,6 +101,7 @@ std::optional<SpotLine> ReadSpotLine(std::string_view line) {
     spot.reporter = leading[1];
     spot.locator = leading[2];
     spot.snrDb = *snr;
+    spot.powerDbm = integerOf(leading[4]);
     spot.distanceKm = *distance;
     spot.bearingDeg = *bearing;
     spot.time = *time;
@@ -120,14 +123,15 @@ SpotStatistics ComputeSpotStatistics(const std::vector<std::string>& lines) {
         const SpotLine& spot = *read;
         ++statistics.spots;
 
-        if (spot.bearingDeg == NoDirectionDeg) {
+        const int sector = SectorOfListedBearing(spot.bearingDeg);
+        if (sector < 0) {
             ++statistics.ownLocatorSpots;
         } else {
             const int band = DistanceBand(spot.distanceKm);
             if (band < 0)
                 ++statistics.spotsWithoutDistance;
             else
-                ++statistics.sectorBands[CompassSector(spot.bearingDeg)][band];
+                ++statistics.sectorBands[sector][band];
         }
 
         ++statistics.spotsPerHour[spot.time.hour];

@@ -46,6 +46,17 @@ inline constexpr int HoursPerDay = 24;
 /// @return the sector, 0 (N) to 15 (NNW).
 [[nodiscard]] int CompassSector(double bearingDeg);
 
+/// The bearing an analysis line lists for a reporter at the transmitter's own locator
+/// (InitialBearing's -1.0 for identical points, and the mark of a locator off the earth).
+inline constexpr std::int32_t NoDirectionBearingDeg = -1;
+
+/// The sector of a spot by the bearing its analysis line lists.
+///
+/// @param[in] bearingDeg the listed bearing (whole degrees).
+/// @return CompassSector(bearingDeg); -1 for NoDirectionBearingDeg: a spot without a
+///   direction stands in no sector.
+[[nodiscard]] int SectorOfListedBearing(std::int32_t bearingDeg);
+
 /// The distance band of a distance.
 ///
 /// @param[in] distanceKm distance from the transmitter (km).
@@ -77,6 +88,8 @@ struct SpotLine {
     std::string reporter; ///< field 2, the reporter's callsign as it stands
     std::string locator; ///< field 3, the reporter's locator as it stands
     std::int32_t snrDb = 0; ///< field 4 (dB)
+    /// field 5 (dBm); nothing when it is not an integer text (the statistics do not use it)
+    std::optional<std::int32_t> powerDbm;
     std::int32_t distanceKm = 0; ///< field 6 (km); -1 marks a locator off the earth
     std::int32_t bearingDeg = 0; ///< the rest of the line (degrees); -1 marks no direction
     TimeOfDay time; ///< from the time stamp

@@ -4,8 +4,6 @@
 #include "retrieval/SpotQuery.h"
 #include "retrieval/WsprLiveQuery.h"
 
-#include <cstddef>
-
 namespace {
 
 // Fetches into answer; false with the message in answer.errorText on a failure.
@@ -41,9 +39,8 @@ bool fetchWsprLive(const FetchQuestion& question, const HttpFetchOptions& option
         answer.errorText = error.what();
         return false;
     }
-    const bool fetched = FetchWsprLiveAnswer(
-        address, static_cast<std::size_t>(WsprLiveLimit(question.limitPosition)), answer.wsprLive,
-        answer.errorText, options);
+    const bool fetched
+        = FetchWsprLiveAnswer(address, asked, answer.wsprLive, answer.errorText, options);
     // A cancelled fetch fails without a message.
     answer.cancelled = !fetched && options.cancel != nullptr && options.cancel->load();
     return fetched;

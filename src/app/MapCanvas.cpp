@@ -2,24 +2,36 @@
 #include "MapCanvas.h"
 
 #include "MapPictureError.h"
+#include "MapPictureSearch.h"
 #include "VindroskApplication.h"
 
 #include "analysis/AnalysisLineFields.h"
+#include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
+#include "map/MapPictureTag.h"
 #include "map/MapRadius.h"
+#include "retrieval/SpotQuery.h"
+#include "text/ConversionError.h"
 #include "text/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -31,6 +43,68 @@ constexpr double InchesPerMeter = 39.37007874015748;
 // around the text inside it.
 constexpr int MapNoteMarginPx = 6;
 constexpr int MapNotePaddingPx = 4;
+// How near a marker's point the pointer must be to point at it (pixels): the ring's outer
+// edge.
+constexpr int MarkerHitRadiusPx = 6;
+// The legend's swatches (pixels).
+constexpr int LegendSwatchPx = 10;
+constexpr int LegendGapPx = 6;
+
+QColor qColour(const MarkerColour& colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+
+// The whole number in field k (from 1) of a line; nothing when it is not one.
+std::optional<std::int32_t> integerField(const std::string& line, int k) {
+    try {
+        return TextToInteger(SpotField(line, k));
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// The minutes since 1970 of a time stamp "yyyy-mm-dd hh:mm" (anything after it ignored);
+// nothing for another text.
+std::optional<long long> timeStampMinutes(std::string_view text) {
+    const auto number = [&text](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        if (at + length > text.size())
+            return std::nullopt;
+        const auto [end, error]
+            = std::from_chars(text.data() + at, text.data() + at + length, value);
+        if (error != std::errc() || end != text.data() + at + length)
+            return std::nullopt;
+        return value;
+    };
+    const auto y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
+               mi = number(14, 2);
+    if (!y || !mo || !d || !h || !mi || text[4] != '-' || text[7] != '-' || text[10] != ' '
+        || text[13] != ':')
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{*y},
+                                           std::chrono::month{static_cast<unsigned>(*mo)},
+                                           std::chrono::day{static_cast<unsigned>(*d)}};
+    if (!date.ok() || *h > 23 || *mi > 59)
+        return std::nullopt;
+    return std::chrono::sys_days{date}.time_since_epoch().count() * 1440LL + *h * 60LL + *mi;
+}
+
+// The frequency (MHz) in field 3 of a spot row; nothing when it is no number.
+std::optional<double> rowFrequencyMhz(const std::string& row) {
+    const std::string text = SpotField(row, 3);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+QString clockText(long long minutes) {
+    const long long inDay = ((minutes % 1440) + 1440) % 1440;
+    return QStringLiteral("%1:%2")
+        .arg(inDay / 60, 2, 10, QLatin1Char('0'))
+        .arg(inDay % 60, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -47,22 +121,82 @@ void MapCanvas::setLocatorSource(LocatorSource source) {
     locatorSource = std::move(source);
 }
 
+void MapCanvas::setRowSource(RowSource source) {
+    rowSource = std::move(source);
+}
+
+void MapCanvas::setThresholdSource(ThresholdSource source) {
+    thresholdSource = std::move(source);
+}
+
+void MapCanvas::setMarkerOptions(const MapMarkerOptions& chosenOptions) {
+    if (chosenOptions == options)
+        return;
+    options = chosenOptions;
+    update();
+}
+
+void MapCanvas::setNewLines(std::vector<bool> fresh) {
+    newLines = std::move(fresh);
+    update();
+}
+
+void MapCanvas::setChosenLine(std::optional<int> line) {
+    if (line == chosen)
+        return;
+    chosen = line;
+    update();
+}
+
+std::optional<int> MapCanvas::lineAt(const QPoint& point) const {
+    // The last one drawn lies on top.
+    for (std::size_t i = markerPoints.size(); i-- > 0;) {
+        const std::optional<QPoint>& at = markerPoints[i];
+        if (!at)
+            continue;
+        const QPoint d = point - *at;
+        if (d.x() * d.x() + d.y() * d.y() <= MarkerHitRadiusPx * MarkerHitRadiusPx)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+QString MapCanvas::markerToolTip(const std::string& line) {
+    const MapLineFields place = MapFieldsOfLine(line);
+    const auto field = [&line](int k) { return QString::fromStdString(SpotField(line, k)); };
+    return tr("%1\n%2 i %3\nSNR %4 dB, %5 dBm\n%6 km, %7°")
+        .arg(field(1), field(2), field(3), field(4), field(5),
+             QString::fromStdString(place.distanceText), QString::fromStdString(place.bearingText));
+}
+
 QString MapCanvas::picturePathFor(double radiusKm) {
     return QStringLiteral("./") + QString::fromStdString(MapPictureFileName(radiusKm));
 }
 
+QString MapCanvas::foundPicturePathFor(double radiusKm) {
+    return QString::fromStdString(FindMapPicture(MapPictureFileName(radiusKm)));
+}
+
 QString MapCanvas::radiusLabel(double radiusKm) {
     if (radiusKm == EarthMapRadiusKm)
-        return QStringLiteral("Hele jorden");
-    return QString::number(std::llround(radiusKm)) + QStringLiteral(" km");
+        return tr("Hele jorden");
+    return tr("%1 km").arg(std::llround(radiusKm));
 }
 
 MapPictureCache::ReadingAhead MapCanvas::readPictureAhead(double radiusKm) {
-    return MapPictureCache::readAhead(picturePathFor(radiusKm));
+    return MapPictureCache::readAhead(foundPicturePathFor(radiusKm));
 }
 
 void MapCanvas::takePictureReadAhead(MapPictureCache::ReadingAhead reading) {
     pictures.takeReadingAhead(std::move(reading));
+}
+
+void MapCanvas::setFollowsSender(bool follows) {
+    if (follows == following)
+        return;
+    following = follows;
+    followFailedFor.clear();
+    update();
 }
 
 void MapCanvas::setRadiusKm(double radiusKm) {
@@ -109,15 +243,6 @@ QRect MapCanvas::notesBoxOf(const QStringList& all, const QFontMetrics& metrics)
             textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx};
 }
 
-void MapCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !fetchNote.isEmpty()
-        && notesBox().contains(event->position().toPoint())) {
-        emit progressNoteClicked();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
 void MapCanvas::makeBareMapIfPending() const {
     if (!bareMapPending)
         return;
@@ -147,20 +272,44 @@ void MapCanvas::redraw() {
     if (!drawBackgroundReportedOnce())
         return;
     const std::vector<std::string> lines = lineSource ? lineSource() : std::vector<std::string>();
+    // The plain red numbered rings are copied from stamps as each line is read; any other
+    // look is drawn once every line's point is known.
+    const bool plain = options == MapMarkerOptions() && newLines.empty() && !chosen;
     // Nothing on the earth lies beyond the antipode, the rim of the whole-earth map.
     const bool countBeyond = mapRadiusKm != EarthMapRadiusKm;
     int beyondRim = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const MapLineFields fields = MapFieldsOfLine(lines[i]);
-        const std::int32_t bearing = TextToInteger(fields.bearingText);
-        const std::int32_t distance = TextToInteger(fields.distanceText);
-        plotSpot(distance, bearing, static_cast<std::int32_t>(i + 1));
-        if (countBeyond && distance > mapRadiusKm)
-            ++beyondRim;
+    markerPoints.clear();
+    markerPoints.reserve(lines.size());
+    try {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const MapLineFields fields = MapFieldsOfLine(lines[i]);
+            const std::int32_t bearing = TextToInteger(fields.bearingText);
+            const std::int32_t distance = TextToInteger(fields.distanceText);
+            const PixelPoint p = markerPoint(distance, bearing);
+            const bool drawable
+                = std::llabs(p.x) <= MarkerDrawLimitPx && std::llabs(p.y) <= MarkerDrawLimitPx;
+            markerPoints.push_back(drawable ? std::optional<QPoint>(QPoint(p.x, p.y))
+                                            : std::nullopt);
+            if (plain && drawable) {
+                makeBareMapIfPending();
+                markerStamps.draw(MapBitmap, p.x, p.y, static_cast<std::int32_t>(i + 1));
+            }
+            if (countBeyond && distance > mapRadiusKm)
+                ++beyondRim;
+        }
+    } catch (...) {
+        // The markers of the lines before the failing one are drawn all the same.
+        if (!plain)
+            drawStyledMarkers(lines, markerPoints.size());
+        throw;
     }
+    if (!plain)
+        drawStyledMarkers(lines, lines.size());
+    if (options.colouring != MarkerColouring::Red)
+        drawLegend(lines);
     if (beyondRim > 0)
         redrawNotes.append(
-            QStringLiteral("%1 spot utenfor %2").arg(beyondRim).arg(radiusLabel(mapRadiusKm)));
+            tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
     shownMap = MapBitmap;
     if (!painting)
         update();
@@ -177,17 +326,17 @@ void MapCanvas::drawBackground() {
     // The labels' font size must not follow the resolution written in the picture's header.
     const int dotsPerMeterX = qRound(logicalDpiX() * InchesPerMeter);
     const int dotsPerMeterY = qRound(logicalDpiY() * InchesPerMeter);
-    const QString path = picturePath();
+    const QString locator = locatorSource ? locatorSource() : QString();
+    const QString path = chosenPicturePath(locator);
     if (mapRadiusKm != MapRadiusKm && !QFileInfo::exists(path)) {
         fillWhite();
-        QString note = QStringLiteral("Kartbildet ") + QFileInfo(path).fileName()
-            + QStringLiteral(" finnes ikke");
+        const QString name = QFileInfo(path).fileName();
         // The offer, once there is a locator to draw the map for.
-        const QString locator = locatorSource ? locatorSource() : QString();
-        if (IsLocator(locator.toStdString()))
-            note += QStringLiteral(": høyreklikk og velg «Lag kart for ") + locator
-                + QStringLiteral("»");
-        redrawNotes.append(note);
+        redrawNotes.append(
+            IsLocator(locator.toStdString())
+                ? tr("Kartbildet %1 finnes ikke: høyreklikk og velg «Lag kart for %2»")
+                      .arg(name, locator)
+                : tr("Kartbildet %1 finnes ikke").arg(name));
     } else {
         try {
             MapBitmap = pictures.picture(path, dotsPerMeterX, dotsPerMeterY);
@@ -195,19 +344,69 @@ void MapCanvas::drawBackground() {
             fillWhite();
             throw;
         }
-        if (MapBitmap.size() != MapRect.size())
-            redrawNotes.append(QStringLiteral("Kartbildet er %1 × %2, ikke %3 × %4")
+        // Markers on a picture of another place would lie beside the wrong towns.
+        const QString fitNote = pictureFitNote(locator);
+        if (!fitNote.isEmpty()) {
+            fillWhite();
+            redrawNotes.append(fitNote);
+        } else if (MapBitmap.size() != MapRect.size()) {
+            redrawNotes.append(tr("Kartbildet er %1 × %2, ikke %3 × %4")
                                    .arg(MapBitmap.width())
                                    .arg(MapBitmap.height())
                                    .arg(MapRect.width())
                                    .arg(MapRect.height()));
+        }
     }
     MapBitmap.setDotsPerMeterX(dotsPerMeterX);
     MapBitmap.setDotsPerMeterY(dotsPerMeterY);
 }
 
+QString MapCanvas::chosenPicturePath(const QString& locator) {
+    const QString found = foundPicturePathFor(mapRadiusKm);
+    if (!following || !IsLocator(locator.toStdString()))
+        return found;
+    if (QFileInfo::exists(found)) {
+        const std::optional<MapPictureTag> tag = MapPictureCache::readTag(found);
+        if (!tag
+            || FitOfMapPicture(*tag, locator.toStdString(), mapRadiusKm, MapRect.width())
+                == MapPictureFit::Fits)
+            return found;
+    }
+    const QString attempt = locator.toUpper() + QLatin1Char(' ') + QString::number(mapRadiusKm);
+    if (attempt == followFailedFor)
+        return found; // its fault was reported; the picture found, with its note
+    try {
+        return senderMapCache.pictureFor(locator, mapRadiusKm);
+    } catch (...) {
+        followFailedFor = attempt;
+        throw;
+    }
+}
+
+QString MapCanvas::pictureFitNote(const QString& locator) const {
+    const std::optional<MapPictureTag>& tag = pictures.pictureTag();
+    if (!tag || !IsLocator(locator.toStdString()))
+        return QString();
+    const QString wanted = locator.toUpper();
+    switch (FitOfMapPicture(*tag, locator.toStdString(), mapRadiusKm, MapBitmap.width())) {
+    case MapPictureFit::Fits:
+        break;
+    case MapPictureFit::OtherCentre:
+        return tr("Kartbildet er laget for %1, ikke %2: høyreklikk og velg «Lag kart for %2»")
+            .arg(QString::fromStdString(tag->locator), wanted);
+    case MapPictureFit::OtherRadius:
+        return tr("Kartbildet er laget for %1, ikke %2: høyreklikk og velg «Lag kart for %3»")
+            .arg(radiusLabel(tag->radiusKm), radiusLabel(mapRadiusKm), wanted);
+    }
+    return QString();
+}
+
+PixelPoint MapCanvas::markerPoint(std::int32_t distanceKm, std::int32_t bearingDeg) const {
+    return PolarToPixel(distanceKm, bearingDeg, width(), Centre, mapRadiusKm);
+}
+
 void MapCanvas::plotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {
-    const PixelPoint p = PolarToPixel(distanceKm, bearingDeg, width(), Centre, mapRadiusKm);
+    const PixelPoint p = markerPoint(distanceKm, bearingDeg);
     if (std::llabs(p.x) > MarkerDrawLimitPx || std::llabs(p.y) > MarkerDrawLimitPx)
         return;
 
@@ -247,11 +446,24 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
         const QRect area = event->rect() & MapRect & shownMap.rect();
         painter.drawImage(area, shownMap, area);
     }
-    drawNotes(painter);
+    drawNotes(painter, notes());
 }
 
-void MapCanvas::drawNotes(QPainter& painter) const {
-    const QStringList all = notes();
+QImage MapCanvas::shownImageWithNotes() const {
+    if (shownMap.isNull())
+        return QImage();
+    QImage image = shownMap.copy();
+    QPainter painter(&image);
+    painter.setFont(font());
+    // The note of a fetch under way is no part of the map.
+    QStringList all = notes();
+    if (!fetchNote.isEmpty())
+        all.removeFirst();
+    drawNotes(painter, all);
+    return image;
+}
+
+void MapCanvas::drawNotes(QPainter& painter, const QStringList& all) const {
     if (all.isEmpty())
         return;
     // The lower left corner: beyond the rim of the map's circle, where the pictures hold
@@ -267,4 +479,230 @@ void MapCanvas::drawNotes(QPainter& painter) const {
         painter.drawText(QPoint(box.left() + MapNotePaddingPx, baseline), note);
         baseline += metrics.height();
     }
+}
+
+void MapCanvas::drawStyledMarkers(const std::vector<std::string>& lines, std::size_t count) {
+    makeBareMapIfPending();
+    // The colours, by what the choice says.
+    std::vector<MarkerColour> colours(count, MarkerRed);
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    switch (options.colouring) {
+    case MarkerColouring::Red:
+        break;
+    case MarkerColouring::SnrMargin: {
+        const std::optional<int> threshold = thresholdSource ? thresholdSource() : std::nullopt;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::optional<std::int32_t> snr = integerField(lines[i], 4);
+            colours[i] = SnrMarginColour(snr && threshold ? *snr - *threshold : unknown);
+        }
+        break;
+    }
+    case MarkerColouring::Band: {
+        const std::vector<std::string> rows = rowSource ? rowSource() : std::vector<std::string>();
+        // The rows match the lines only while the list holds what the analysis wrote.
+        const bool matching = rows.size() == lines.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::optional<double> mhz = matching ? rowFrequencyMhz(rows[i]) : std::nullopt;
+            colours[i] = BandColour(mhz ? BandPositionOfFrequency(*mhz).value_or(0) : 0);
+        }
+        break;
+    }
+    case MarkerColouring::Age: {
+        std::vector<std::optional<long long>> minutes(count);
+        std::optional<long long> newest, oldest;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::optional<long long> at = timeStampMinutes(SpotField(lines[i], 1));
+            if (i < count)
+                minutes[i] = at;
+            if (at) {
+                newest = std::max(newest.value_or(*at), *at);
+                oldest = std::min(oldest.value_or(*at), *at);
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!minutes[i]) {
+                colours[i] = AgeColour(unknown);
+                continue;
+            }
+            const long long span = *newest - *oldest;
+            colours[i] = AgeColour(span > 0 ? static_cast<double>(*newest - *minutes[i])
+                                           / static_cast<double>(span)
+                                            : 0.0);
+        }
+        break;
+    }
+    }
+
+    QPainter painter(&MapBitmap);
+    const QFontMetrics metrics = painter.fontMetrics();
+    // The labels and their boxes, moved or left out where they must not overlap.
+    std::vector<QString> labels(count);
+    std::vector<std::optional<QRect>> boxes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!markerPoints[i] || options.labelling == MarkerLabelling::None)
+            continue;
+        labels[i] = options.labelling == MarkerLabelling::Callsign
+            ? QString::fromStdString(SpotField(lines[i], 2))
+            : QString::number(i + 1);
+        if (!labels[i].isEmpty())
+            boxes[i]
+                = MapMarkerLabelBox(metrics, labels[i], markerPoints[i]->x(), markerPoints[i]->y());
+    }
+    if (options.avoidOverlap) {
+        std::vector<LabelToPlace> toPlace;
+        std::vector<std::size_t> owners;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!boxes[i])
+                continue;
+            const QRect& box = *boxes[i];
+            toPlace.push_back({markerPoints[i]->x(),
+                               markerPoints[i]->y(),
+                               {box.left(), box.top(), box.width(), box.height()}});
+            owners.push_back(i);
+        }
+        const std::vector<std::optional<PixelBox>> placed = PlaceLabelsWithoutOverlap(toPlace);
+        for (std::size_t k = 0; k < owners.size(); ++k) {
+            boxes[owners[k]] = placed[k]
+                ? std::optional<QRect>(
+                    QRect(placed[k]->left, placed[k]->top, placed[k]->width, placed[k]->height))
+                : std::nullopt;
+        }
+    }
+    const auto drawMarker = [&](std::size_t i) {
+        if (!markerPoints[i])
+            return;
+        MarkerLook look;
+        look.colour = qColour(colours[i]);
+        look.filled = i < newLines.size() && newLines[i];
+        look.highlighted = chosen && static_cast<std::size_t>(*chosen) == i;
+        DrawMapMarkerRing(painter, markerPoints[i]->x(), markerPoints[i]->y(), look);
+        if (boxes[i])
+            DrawMapMarkerLabel(painter, *boxes[i], labels[i]);
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        drawMarker(i);
+    // The chosen line's marker once more, on top of the others.
+    if (chosen && *chosen >= 0 && static_cast<std::size_t>(*chosen) < count)
+        drawMarker(static_cast<std::size_t>(*chosen));
+}
+
+void MapCanvas::drawLegend(const std::vector<std::string>& lines) {
+    struct Entry {
+        MarkerColour colour;
+        QString text;
+    };
+    QString title;
+    std::vector<Entry> entries;
+    switch (options.colouring) {
+    case MarkerColouring::Red:
+        return;
+    case MarkerColouring::SnrMargin:
+        title = tr("SNR over terskelen");
+        for (const int db : {20, 10, 0, -10, -20})
+            entries.push_back(
+                {SnrMarginColour(db),
+                 tr("%1 dB").arg(db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db))});
+        break;
+    case MarkerColouring::Band: {
+        title = tr("Bånd");
+        const std::vector<std::string> rows = rowSource ? rowSource() : std::vector<std::string>();
+        std::set<int> bands;
+        bool unknownBand = rows.size() != lines.size() && !lines.empty();
+        if (!unknownBand) {
+            for (const std::string& row : rows) {
+                const std::optional<double> mhz = rowFrequencyMhz(row);
+                const std::optional<int> band = mhz ? BandPositionOfFrequency(*mhz) : std::nullopt;
+                if (band)
+                    bands.insert(*band);
+                else
+                    unknownBand = true;
+            }
+        }
+        for (const int band : bands)
+            entries.push_back(
+                {BandColour(band),
+                 QString::fromUtf8(
+                     BandItems[static_cast<std::size_t>(band)].data(),
+                     static_cast<qsizetype>(BandItems[static_cast<std::size_t>(band)].size()))});
+        if (unknownBand)
+            entries.push_back({BandColour(0), tr("ukjent")});
+        break;
+    }
+    case MarkerColouring::Age: {
+        title = tr("Alder");
+        std::optional<long long> newest, oldest;
+        for (const std::string& line : lines) {
+            if (const std::optional<long long> at = timeStampMinutes(SpotField(line, 1))) {
+                newest = std::max(newest.value_or(*at), *at);
+                oldest = std::min(oldest.value_or(*at), *at);
+            }
+        }
+        if (newest) {
+            entries.push_back({AgeColour(0.0), tr("nyest %1").arg(clockText(*newest))});
+            if (*oldest != *newest)
+                entries.push_back({AgeColour(1.0), tr("eldst %1").arg(clockText(*oldest))});
+        }
+        break;
+    }
+    }
+    QPainter painter(&MapBitmap);
+    const QFontMetrics metrics = painter.fontMetrics();
+    int textWidth = metrics.horizontalAdvance(title);
+    for (const Entry& entry : entries)
+        textWidth = std::max(textWidth,
+                             LegendSwatchPx + LegendGapPx + metrics.horizontalAdvance(entry.text));
+    const int rows = 1 + static_cast<int>(entries.size());
+    const QRect box(MapRect.width() - MapNoteMarginPx - textWidth - 2 * MapNotePaddingPx,
+                    MapNoteMarginPx, textWidth + 2 * MapNotePaddingPx,
+                    rows * metrics.height() + 2 * MapNotePaddingPx);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    int top = box.top() + MapNotePaddingPx;
+    const int left = box.left() + MapNotePaddingPx;
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(left, top + metrics.ascent()), title);
+    for (const Entry& entry : entries) {
+        top += metrics.height();
+        const int swatchTop = top + (metrics.height() - LegendSwatchPx) / 2;
+        painter.setPen(QColor(64, 64, 64));
+        painter.setBrush(qColour(entry.colour));
+        painter.drawEllipse(QRect(left, swatchTop, LegendSwatchPx, LegendSwatchPx));
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(left + LegendSwatchPx + LegendGapPx, top + metrics.ascent()),
+                         entry.text);
+    }
+}
+
+bool MapCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> line = lineAt(help->pos());
+        const std::vector<std::string> lines
+            = line && lineSource ? lineSource() : std::vector<std::string>();
+        if (line && static_cast<std::size_t>(*line) < lines.size()) {
+            QToolTip::showText(help->globalPos(),
+                               markerToolTip(lines[static_cast<std::size_t>(*line)]), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        // The progress note lies above the markers.
+        if (!fetchNote.isEmpty() && notesBox().contains(event->position().toPoint())) {
+            emit progressNoteClicked();
+            return;
+        }
+        if (const std::optional<int> line = lineAt(event->position().toPoint())) {
+            emit markerClicked(*line);
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
 }

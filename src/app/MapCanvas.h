@@ -9,11 +9,15 @@
 
 #include "MapMarkerStamps.h"
 #include "MapPictureCache.h"
+#include "SenderMapCache.h"
 
 #include "map/AzimuthalProjection.h"
+#include "map/LabelPlacement.h"
+#include "map/MarkerColours.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,32 +31,79 @@ class QFontMetrics;
 class QMouseEvent;
 class QPainter;
 
+/// How the markers are drawn; every choice at its default gives the plain numbered red rings.
+struct MapMarkerOptions {
+    MarkerColouring colouring = MarkerColouring::Red;
+    MarkerLabelling labelling = MarkerLabelling::Number;
+    /// A label that would overlap an earlier one moves to a free place near its marker, or
+    /// is left out.
+    bool avoidOverlap = false;
+    friend bool operator==(const MapMarkerOptions&, const MapMarkerOptions&) = default;
+};
+
 class MapCanvas : public QWidget {
     Q_OBJECT
 
 public:
     /// The lines whose markers a redraw draws, the analysis list's lines at that moment.
     using LineSource = std::function<std::vector<std::string>()>;
-    /// The locator offered in the note on a missing picture, as the user typed it.
+    /// The transmitter's locator (the QRA box), as the user typed it: the picture's tag is
+    /// compared with it, and the notes offer a map for it.
     using LocatorSource = std::function<QString()>;
+
+    /// The spot rows the lines came from, in the same order: their frequencies give the
+    /// markers' band colours.
+    using RowSource = std::function<std::vector<std::string>()>;
+    /// The decode threshold (dB) of the calculator's chosen mode, for the SNR margin's colours;
+    /// nothing while there is none.
+    using ThresholdSource = std::function<std::optional<int>()>;
 
     explicit MapCanvas(QWidget* parent = nullptr);
 
     void setLineSource(LineSource source);
     void setLocatorSource(LocatorSource source);
+    void setRowSource(RowSource source);
+    void setThresholdSource(ThresholdSource source);
+
+    /// How the markers are drawn; another choice redraws on the next paint.
+    void setMarkerOptions(const MapMarkerOptions& options);
+    [[nodiscard]] const MapMarkerOptions& markerOptions() const { return options; }
+    /// Which lines are new since the previous fetch, drawn filled; empty for none.
+    void setNewLines(std::vector<bool> fresh);
+    /// The line chosen in the list (from 0), drawn highlighted; nothing for none.
+    void setChosenLine(std::optional<int> line);
+    [[nodiscard]] std::optional<int> chosenLine() const { return chosen; }
+    /// The line (from 0) whose marker the last redraw drew under a point of the map area, the
+    /// one drawn last where markers overlap; nothing where there is none.
+    [[nodiscard]] std::optional<int> lineAt(const QPoint& point) const;
+    /// The text shown when the pointer rests on a line's marker.
+    [[nodiscard]] static QString markerToolTip(const std::string& line);
 
     /// The map radius, the distance at the map area's rim (km; MapRadiusKm unless another is
     /// set). Setting another one redraws the map on the next paint, and a fault of its picture
     /// is reported in its turn.
     void setRadiusKm(double radiusKm);
     [[nodiscard]] double radiusKm() const { return mapRadiusKm; }
-    /// The background picture for the map radius, relative to the working directory.
+    /// The background picture for the map radius in the working directory, where "Lag kart"
+    /// writes it.
     [[nodiscard]] QString picturePath() const { return picturePathFor(mapRadiusKm); }
-    /// The background picture for a map radius (km), relative to the working directory.
+    /// The background picture for a map radius (km) in the working directory ("./NAME").
     [[nodiscard]] static QString picturePathFor(double radiusKm);
+    /// The background picture a redraw at a map radius (km) reads: the working directory's
+    /// when it is there, else the first in the data folders (FindMapPicture), else the
+    /// working directory's path (picturePathFor).
+    [[nodiscard]] static QString foundPicturePathFor(double radiusKm);
     /// A map radius (km) as the "Kartradius" menu and the notes name it: "Hele jorden" for
     /// EarthMapRadiusKm, else the whole km and " km".
     [[nodiscard]] static QString radiusLabel(double radiusKm);
+
+    /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
+    /// whose picture (foundPicturePathFor) is missing or made for another centre or radius
+    /// draws on the sender's picture in senderMaps(), made there when it has none.
+    void setFollowsSender(bool follows);
+    [[nodiscard]] bool followsSender() const { return following; }
+    /// The pictures made for the sender while the map follows it.
+    [[nodiscard]] SenderMapCache& senderMaps() { return senderMapCache; }
 
     /// Starts reading and decoding the background picture for a map radius (km) on a helper
     /// thread, before the window is made; handed in with takePictureReadAhead, the first
@@ -76,9 +127,14 @@ public:
     ///   same radius draw nothing.
     void redraw();
     /// Replaces MapBitmap by the background picture. At a radius other than MapRadiusKm a
-    /// missing picture leaves MapBitmap white, with a note saying so.
+    /// missing picture leaves MapBitmap white, with a note saying so. A picture whose tag says
+    /// it was made for another centre than the transmitter's locator, or another radius,
+    /// leaves MapBitmap white too, with a note offering "Lag kart"; one without a tag, or any
+    /// picture while the locator is no locator, is drawn as it is.
     /// @throws MapPictureError when the picture is missing (at MapRadiusKm) or cannot be read;
     ///   MapBitmap is white then.
+    /// @throws VindroskError when the map follows the sender and its picture cannot be made;
+    ///   raised once for the same locator and radius, which are not tried again.
     void drawBackground();
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).
@@ -100,6 +156,10 @@ public:
     /// Where the corner notes are drawn in the map area; empty when there are none.
     [[nodiscard]] QRect notesBox() const;
 
+    /// The map as the area shows it, the corner notes drawn on it: shownImage with the notes;
+    /// null when no map is shown.
+    [[nodiscard]] QImage shownImageWithNotes() const;
+
     /// The off-screen map as the last drawing left it.
     [[nodiscard]] const QImage& mapBitmap() const {
         makeBareMapIfPending();
@@ -114,16 +174,33 @@ public:
 signals:
     /// A left click on the corner notes while the progress note shows.
     void progressNoteClicked();
+    /// The user clicked the marker of a line (from 0).
+    void markerClicked(int line);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    /// A marker's point on the map, and whether it lies near enough to be drawn.
+    [[nodiscard]] PixelPoint markerPoint(std::int32_t distanceKm, std::int32_t bearingDeg) const;
+    // The markers of lines[0..count) as the options, the new lines and the chosen one say.
+    void drawStyledMarkers(const std::vector<std::string>& lines, std::size_t count);
+    // The legend of the colouring in the upper right corner of MapBitmap.
+    void drawLegend(const std::vector<std::string>& lines);
+
     // drawBackground, with a picture fault reported once per radius: the first one is
     // raised, later ones give false so that the caller draws nothing.
     bool drawBackgroundReportedOnce();
-    void drawNotes(QPainter& painter) const;
+    // The picture the background comes from: the one found for the radius, or the sender's
+    // own while the map follows it and the one found does not fit.
+    QString chosenPicturePath(const QString& locator);
+    // The note on a picture made for another centre or radius than the transmitter's locator
+    // and the map radius; empty when it fits or tells nothing.
+    QString pictureFitNote(const QString& locator) const;
+    // Draws the given corner notes, top line first.
+    void drawNotes(QPainter& painter, const QStringList& all) const;
     // The box of the given corner notes in the given font.
     [[nodiscard]] QRect notesBoxOf(const QStringList& all, const QFontMetrics& metrics) const;
     // Makes MapBitmap the white map of the map area's size when it is still to be made.
@@ -131,6 +208,14 @@ private:
 
     LineSource lineSource;
     LocatorSource locatorSource;
+    RowSource rowSource;
+    ThresholdSource thresholdSource;
+    MapMarkerOptions options;
+    std::vector<bool> newLines;
+    std::optional<int> chosen;
+    // Where the last redraw drew each line's marker; a marker too far out to be drawn has
+    // none (pointAt's limit).
+    std::vector<std::optional<QPoint>> markerPoints;
     double mapRadiusKm = MapRadiusKm;
     MapPictureCache pictures;
 
@@ -143,6 +228,10 @@ private:
     bool released = false;
     bool pictureFaultReported = false;
     bool painting = false;
+    bool following = false;
+    SenderMapCache senderMapCache;
+    // The locator and radius whose sender picture could not be made: not tried again.
+    QString followFailedFor;
     // The corner notes: the fetch's, the page's, and those of the last redraw.
     QString fetchNote;
     QString pageNote;

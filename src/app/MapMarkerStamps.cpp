@@ -28,11 +28,19 @@ constexpr std::int32_t LargestStampedNumber = 2000;
 const QRgb FirstBackground = qRgb(0, 0, 0);
 const QRgb SecondBackground = qRgb(0, 255, 0);
 
+// The highlight's ring around a chosen marker (pixels): its box's half-width and its pen.
+constexpr int HighlightRadiusPx = 9;
+constexpr int HighlightPenWidthPx = 2;
+
+QRect ringBox(int x, int y) {
+    return {x - MarkerRingRadiusPx, y - MarkerRingRadiusPx, 2 * MarkerRingRadiusPx,
+            2 * MarkerRingRadiusPx};
+}
+
 void drawRing(QPainter& painter, int x, int y) {
     painter.setPen(QPen(QColor(255, 0, 0), MarkerPenWidthPx, Qt::SolidLine));
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
-    painter.drawEllipse(QRect(x - MarkerRingRadiusPx, y - MarkerRingRadiusPx,
-                              2 * MarkerRingRadiusPx, 2 * MarkerRingRadiusPx));
+    painter.drawEllipse(ringBox(x, y));
 }
 
 QRect labelBox(const QFontMetrics& metrics, const QString& label, int x, int y) {
@@ -40,14 +48,16 @@ QRect labelBox(const QFontMetrics& metrics, const QString& label, int x, int y) 
             metrics.height()};
 }
 
-void drawLabel(QPainter& painter, int x, int y, std::int32_t number) {
-    const QString label = QString::number(number);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QRect box = labelBox(metrics, label, x, y);
+void drawLabelInBox(QPainter& painter, const QRect& box, const QString& label) {
     painter.fillRect(box, Qt::white);
     painter.setPen(Qt::black);
     // Drawn at its baseline: the same pixels as a top-left aligned box, without the layout.
-    painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), label);
+    painter.drawText(QPoint(box.left(), box.top() + painter.fontMetrics().ascent()), label);
+}
+
+void drawLabel(QPainter& painter, int x, int y, std::int32_t number) {
+    const QString label = QString::number(number);
+    drawLabelInBox(painter, labelBox(painter.fontMetrics(), label, x, y), label);
 }
 
 // A scratch picture of the map's format and resolution, filled with one colour.
@@ -65,6 +75,33 @@ void DrawMapMarkerDirect(QImage& map, int x, int y, std::int32_t number) {
     QPainter painter(&map);
     drawRing(painter, x, y);
     drawLabel(painter, x, y, number);
+}
+
+void DrawMapMarkerRing(QPainter& painter, int x, int y, const MarkerLook& look) {
+    if (look.highlighted) {
+        painter.setPen(QPen(Qt::black, HighlightPenWidthPx, Qt::SolidLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRect(x - HighlightRadiusPx, y - HighlightRadiusPx,
+                                  2 * HighlightRadiusPx, 2 * HighlightRadiusPx));
+    }
+    // A ring of another colour than the plain red is edged in dark grey, so that the light
+    // colours of a scale stand out from the map too.
+    if (look.colour != QColor(255, 0, 0)) {
+        painter.setPen(QPen(QColor(64, 64, 64), MarkerPenWidthPx + 2, Qt::SolidLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ringBox(x, y));
+    }
+    painter.setPen(QPen(look.colour, MarkerPenWidthPx, Qt::SolidLine));
+    painter.setBrush(QBrush(look.filled ? look.colour : QColor(Qt::white), Qt::SolidPattern));
+    painter.drawEllipse(ringBox(x, y));
+}
+
+QRect MapMarkerLabelBox(const QFontMetrics& metrics, const QString& label, int x, int y) {
+    return labelBox(metrics, label, x, y);
+}
+
+void DrawMapMarkerLabel(QPainter& painter, const QRect& box, const QString& label) {
+    drawLabelInBox(painter, box, label);
 }
 
 void MapMarkerStamps::prepare(const QImage& map) {

@@ -2,8 +2,13 @@
 // The numbered markers of the map redraw: a red ring with a white centre at a point, and the
 // marker's number in black on a white box above and to the right of it.
 
+#include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <unordered_map>
@@ -11,6 +16,22 @@
 
 /// Draws the marker numbered `number` at (x, y) with QPainter: the reference drawing.
 void DrawMapMarkerDirect(QImage& map, int x, int y, std::int32_t number);
+
+/// How a marker's ring is drawn when it is not the plain red one.
+struct MarkerLook {
+    QColor colour{255, 0, 0}; ///< the ring's colour
+    bool filled = false; ///< the ring's inside in its colour too (a spot new in this fetch)
+    bool highlighted = false; ///< a black ring around it (the line chosen in the list)
+};
+
+/// Draws a marker's ring at (x, y) as the plain marker does, in the look's colour, filled
+/// and highlighted as the look says.
+void DrawMapMarkerRing(QPainter& painter, int x, int y, const MarkerLook& look);
+/// The box of a label at its usual place for a marker at (x, y): up and to the right of it.
+[[nodiscard]] QRect MapMarkerLabelBox(const QFontMetrics& metrics, const QString& label, int x,
+                                      int y);
+/// Draws a label in black on white into its box, as the plain marker draws its number.
+void DrawMapMarkerLabel(QPainter& painter, const QRect& box, const QString& label);
 
 /// Draws markers as DrawMapMarkerDirect does, pixel for pixel, by copying pixels: the ring is
 /// drawn once into a small picture, each label once per number. A stamp is made by drawing

@@ -71,6 +71,15 @@ QImage MapPictureCache::readPicture(const QString& path) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+std::optional<MapPictureTag> MapPictureCache::readTag(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(MapPictureTagHeadBytes);
+    const auto* first = reinterpret_cast<const unsigned char*>(head.constData());
+    return ReadMapPictureTag(std::span(first, static_cast<std::size_t>(head.size())));
+}
+
 std::optional<MapPictureCache::FileStamp> MapPictureCache::stampOf(const QString& path) {
     const std::filesystem::path file = path.toStdString();
     std::error_code error;
@@ -102,7 +111,9 @@ MapPictureCache::Kept MapPictureCache::readKept(const QString& path) {
     const std::optional<FileStamp> before = stampOf(path);
     const bool recent = before && changedRecently(*before);
     if (recent && !readWholeFile(path, reading.bytes))
-        return Kept{path, std::nullopt, {}, readPicture(path)};
+        return Kept{path, std::nullopt, {}, readPicture(path), readTag(path)};
+    // Read between the two stamps, as the pixels are: both come from the file that is kept.
+    reading.tag = readTag(path);
     reading.picture = readPicture(path);
     // Kept only when the file held the same before and after the decoding.
     QByteArray after;
@@ -151,6 +162,7 @@ QImage MapPictureCache::picture(const QString& path, int dotsPerMeterX, int dots
         if (!reading.picture.isNull() && reading.path == path)
             kept = std::move(reading);
     }
+    lastTag.reset();
     if (!keptIsCurrent(path)) {
         kept = Kept();
         kept = readKept(path);
@@ -159,6 +171,7 @@ QImage MapPictureCache::picture(const QString& path, int dotsPerMeterX, int dots
     kept.picture.setDotsPerMeterX(dotsPerMeterX);
     kept.picture.setDotsPerMeterY(dotsPerMeterY);
     QImage picture = kept.picture;
+    lastTag = kept.tag;
     if (!kept.stamp)
         kept = Kept(); // the file changed while it was read: used this once
     return picture;

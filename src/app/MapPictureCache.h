@@ -9,6 +9,8 @@
 // read is checked by the file's bytes instead, until a read finds the file older.
 #pragma once
 
+#include "map/MapPictureTag.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -58,11 +60,16 @@ public:
     /// @throws MapPictureError when the file is missing, is not a BMP image that the reader
     ///   decodes within its memory limit, or ends before its last pixel row.
     [[nodiscard]] QImage picture(const QString& path, int dotsPerMeterX, int dotsPerMeterY);
+    /// The tag of the file that the last picture() came from, read with its pixels; none for
+    /// a picture without one (or before the first picture()).
+    [[nodiscard]] const std::optional<MapPictureTag>& pictureTag() const { return lastTag; }
 
     /// The picture in the file as RGB32, read and decoded without the cache: the plain form
     /// that picture() keeps the result of.
     /// @throws MapPictureError as picture() does.
     [[nodiscard]] static QImage readPicture(const QString& path);
+    /// The tag in a picture file's head; none when it has none or cannot be read.
+    [[nodiscard]] static std::optional<MapPictureTag> readTag(const QString& path);
 
 private:
     struct Kept {
@@ -73,6 +80,7 @@ private:
         // else the bytes that the picture was decoded from.
         QByteArray bytes;
         QImage picture;
+        std::optional<MapPictureTag> tag;
     };
 
     static std::optional<FileStamp> stampOf(const QString& path);
@@ -84,6 +92,7 @@ private:
 
     std::future<Kept> ahead;
     Kept kept;
+    std::optional<MapPictureTag> lastTag;
 };
 
 class MapPictureCache::ReadingAhead {

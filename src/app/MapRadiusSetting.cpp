@@ -16,8 +16,8 @@ double read(const QSettings& settings) {
     return MapRadiusChoicesKm[0];
 }
 
-void write(QSettings& settings, double radiusKm) {
-    settings.setValue(Key, radiusKm);
+QString write(SettingsFile& settings, double radiusKm) {
+    return settings.store(Key, radiusKm);
 }
 
 } // namespace MapRadiusSetting

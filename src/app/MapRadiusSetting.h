@@ -2,6 +2,8 @@
 // whenever the user chooses another radius from the map's "Kartradius" menu.
 #pragma once
 
+#include "SettingsFile.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -18,7 +20,8 @@ inline const QString Key = QStringLiteral("MapRadiusKm");
 /// @return one of MapRadiusChoicesKm (km).
 [[nodiscard]] double read(const QSettings& settings);
 
-/// Stores a radius (km) under Key.
-void write(QSettings& settings, double radiusKm);
+/// Stores a radius (km) under Key, as SettingsFile::store stores a value.
+/// @return the message to show once when it cannot be stored (SettingsFile::store).
+[[nodiscard]] QString write(SettingsFile& settings, double radiusKm);
 
 } // namespace MapRadiusSetting

@@ -1,5 +1,7 @@
 #include "StartOptions.h"
 
+#include "SettingsFile.h"
+
 #include "VindroskVersion.h"
 #include "retrieval/SpotQuery.h"
 
@@ -82,7 +84,8 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         options.action = Action::ShowVersion;
-        options.output = QStringLiteral("vindrosk (Vindrosk) " VINDROSK_VERSION "\n");
+        options.output
+            = QStringLiteral("vindrosk (Vindrosk) " VINDROSK_VERSION "\n" VINDROSK_VERSION_NOTICE);
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -202,9 +205,6 @@ QString StartOptions::settingsProblem(const QSettings& settings) {
         + QStringLiteral(": ") + reason + QStringLiteral("; the default server is used");
 }
 
-void StartOptions::storeSource(QSettings& settings, SpotSource source) {
-    if (!readable(settings))
-        return;
-    settings.setValue(SourceKey, fromView(SpotSourceWord(source)));
-    settings.sync();
+QString StartOptions::storeSource(SettingsFile& settings, SpotSource source) {
+    return settings.store(SourceKey, fromView(SpotSourceWord(source)));
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class SettingsFile;
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -49,9 +51,11 @@ public:
     /// file FILE: REASON; the default server is used", or empty text when it can be read (or
     /// does not exist). While it cannot be read, nothing of it is used and nothing is stored.
     [[nodiscard]] static QString settingsProblem(const QSettings& settings);
-    /// Stores the source chosen in "Kilde", unless the settings file cannot be read (writing
-    /// would replace what the user has in it).
-    static void storeSource(QSettings& settings, SpotSource source);
+    /// Stores the source chosen in "Kilde", as SettingsFile::store stores a value: not in a
+    /// settings file that cannot be read (writing would replace what the user has in it), nor
+    /// in anything but a regular file.
+    /// @return the message to show once when it cannot be stored (SettingsFile::store).
+    [[nodiscard]] static QString storeSource(SettingsFile& settings, SpotSource source);
 
     Action action = Action::Run;
     /// The --server value, when given.

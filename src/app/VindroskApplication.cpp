@@ -73,6 +73,10 @@ QString VindroskApplication::reportText(std::string_view message) {
 }
 
 void VindroskApplication::reportError(const std::exception& error) {
+    if (qEnvironmentVariableIsSet(StartupProbeVariable)) {
+        std::fprintf(stderr, "vindrosk-error-report %s\n", error.what());
+        std::fflush(stderr);
+    }
     const UserMessages::Choice choice
         = UserMessages::showErrorReport(applicationName(), reportText(error.what()));
     if (choice == UserMessages::Choice::Abort)

@@ -28,7 +28,10 @@ public:
     /// The report's text: the message with a full stop added when it lacks one, an empty
     /// line, then the two lines that explain the buttons.
     [[nodiscard]] static QString reportText(std::string_view message);
-    /// Shows the report for an error; ends the program when the user chooses Abort.
+    /// Shows the report for an error; ends the program when the user chooses Abort. While
+    /// the start is timed (StartupProbeVariable set), the message is also written on standard
+    /// error first, as "vindrosk-error-report MESSAGE": a start that met an error is told
+    /// from one that did not.
     static void reportError(const std::exception& error);
     /// Hands an error to the report from a clean stack, once control is back in the event
     /// loop. For errors raised where no modal box may open (inside a paint or an activation).

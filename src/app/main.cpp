@@ -4,9 +4,13 @@
 // standard error and ends (see VindroskApplication::reportFirstPaint).
 #include "FetchWorker.h"
 #include "FontConfigurationLoader.h"
+#include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
+#include "MarkerSettings.h"
 #include "QtTranslation.h"
+#include "SettingsFile.h"
 #include "StartOptions.h"
+#include "UserMessages.h"
 #include "VindroskApplication.h"
 #include "u_frmKalk.h"
 #include "u_frmMain.h"
@@ -40,6 +44,7 @@ int printed(const StartOptions& options) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vindrosk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VINDROSK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VINDROSK_APP_ID));
 
     // --help and --version answer without a window system.
     QStringList rawArguments;
@@ -65,7 +70,8 @@ int main(int argc, char* argv[]) {
     if (options.action != StartOptions::Action::Run)
         return printed(options);
 
-    QSettings settings(StartOptions::SettingsOrganisation, StartOptions::SettingsApplication);
+    SettingsFile settingsFile;
+    const QSettings& settings = settingsFile.settings();
     const double mapRadiusKm = MapRadiusSetting::read(settings);
     // Decoded while the main window is made.
     MapPictureCache::ReadingAhead mapPicture = TfrmMain::readMapPictureAhead(mapRadiusKm);
@@ -76,13 +82,31 @@ int main(int argc, char* argv[]) {
     frmMain.setServerBaseAddress(options.serverBaseAddress(settings).toStdString());
     frmMain.setWsprLiveBaseAddress(options.wsprLiveBaseAddress(settings).toStdString());
     frmMain.setSource(options.source(settings));
-    frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
-    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
-        StartOptions::storeSource(settings, source);
-    });
+    frmMain.setSettingsProblem(settingsFile.problem());
+    // A choice that cannot be stored holds for this run; the user is told once.
+    const auto tellUnstored = [&frmMain](const QString& message) {
+        if (!message.isEmpty())
+            UserMessages::showSaveFailure(&frmMain, message);
+    };
+    QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain,
+                     [&settingsFile, tellUnstored](SpotSource source) {
+                         tellUnstored(StartOptions::storeSource(settingsFile, source));
+                     });
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
-                     [&settings](double radiusKm) { MapRadiusSetting::write(settings, radiusKm); });
+                     [&settingsFile, tellUnstored](double radiusKm) {
+                         tellUnstored(MapRadiusSetting::write(settingsFile, radiusKm));
+                     });
+    frmMain.setMapFollowsSender(MapFollowsSenderSetting::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::mapFollowsSenderChosen, &frmMain,
+                     [&settingsFile, tellUnstored](bool follows) {
+                         tellUnstored(MapFollowsSenderSetting::write(settingsFile, follows));
+                     });
+    frmMain.setMarkerOptions(MarkerSettings::read(settings));
+    QObject::connect(&frmMain, &TfrmMain::markerOptionsChosen, &frmMain,
+                     [&settingsFile, tellUnstored](const MapMarkerOptions& chosen) {
+                         tellUnstored(MarkerSettings::write(settingsFile, chosen));
+                     });
     auto* frmKalk = new TfrmKalk(&frmMain); // owned by the main window
     frmMain.setCalculator(frmKalk);
 
@@ -95,9 +119,8 @@ int main(int argc, char* argv[]) {
     // Closing the window has cancelled a fetch under way. One that cannot end at once (its
     // host name's resolution does not return) must neither hold the program's end nor run
     // beside it, where libcurl and the libraries under it are torn down: the program then
-    // ends without running its teardown, the settings written first.
+    // ends without running its teardown (every setting is written when it is chosen).
     if (!FetchWorker::waitForAllToEnd(FetchEndAtExit)) {
-        settings.sync();
         std::fflush(nullptr);
         std::_Exit(status);
     }

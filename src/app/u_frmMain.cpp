@@ -1,5 +1,6 @@
 #include "u_frmMain.h"
 
+#include "BusyCursor.h"
 #include "FileDialogs.h"
 #include "UserMessages.h"
 #include "VindroskApplication.h"
@@ -31,20 +32,14 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
-
-// The busy cursor for the fetch, restored on every way out of it.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The selected position of a list whose text can be typed: the item whose text the box
 // shows (case ignored), or -1 when the typed text names no item.
@@ -71,7 +66,7 @@ bool saveWholeFile(const QString& path, const std::function<bool(QSaveFile&)>& w
     }
     if (!write(file) || file.error() != QFileDevice::NoError) {
         errorText = file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("write error");
+                                                         : TfrmMain::tr("skrivefeil");
         file.cancelWriting();
         return false;
     }
@@ -92,8 +87,22 @@ QString suggestedFileName(const QString& stem, const std::string& dateText, cons
 constexpr std::chrono::milliseconds FetchProgressInterval{100};
 
 QString saveFailureText(const QString& path, const QString& reason) {
-    return QStringLiteral("Kunne ikke lagre \"%1\": %2").arg(path, reason);
+    return TfrmMain::tr("Kunne ikke lagre \"%1\": %2").arg(path, reason);
 }
+
+// A callsign as part of a file name: letters, digits and "-" kept, any other character
+// ("/" of LA/QX9ZZQ, which would name a folder) as "_".
+QString fileNamePart(const QString& text) {
+    QString part;
+    for (const QChar c : text)
+        part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')
+            ? c
+            : QLatin1Char('_');
+    return part;
+}
+
+// The room around the lines of the saved map's strip (pixels).
+constexpr int StripPaddingPx = 6;
 
 } // namespace
 
@@ -134,6 +143,26 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
     ui.PaintBox1->setLineSource([this] { return ui.SynEdit3->lines(); });
     ui.PaintBox1->setLocatorSource([this] { return ui.Locator2->text(); });
+    ui.PaintBox1->setRowSource([this] { return ui.SynEdit2->lines(); });
+    ui.PaintBox1->setThresholdSource([this]() -> std::optional<int> {
+        if (!frmKalk)
+            return std::nullopt;
+        return frmKalk->thresholdDb();
+    });
+    connect(ui.PaintBox1, &MapCanvas::markerClicked, this, [this](int line) {
+        // Reported once the click is over, as for a hand-over from the statistics.
+        try {
+            markerClicked(line);
+        } catch (...) {
+            VindroskApplication::reportLater(std::current_exception());
+        }
+    });
+    // A line the user chooses in the list (by the mouse or the keys) is highlighted on the
+    // map; the list's own changes of its cursor, as it is filled, choose nothing.
+    connect(ui.SynEdit3, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (ui.SynEdit3->hasFocus())
+            ui.PaintBox1->setChosenLine(ui.SynEdit3->textCursor().blockNumber());
+    });
     ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createMapMenu();
@@ -161,6 +190,12 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::setCalculator(TfrmKalk* calculator) {
     frmKalk = calculator;
+    // The SNR margin's colours follow the calculator's mode.
+    if (frmKalk)
+        connect(frmKalk, &TfrmKalk::modeChanged, ui.PaintBox1, [this] {
+            if (markerOptions().colouring == MarkerColouring::SnrMargin)
+                ui.PaintBox1->update();
+        });
 }
 
 void TfrmMain::setServerBaseAddress(const std::string& address) {
@@ -225,6 +260,7 @@ bool TfrmMain::startFetch(FetchPurpose purpose) {
     auto running = std::make_unique<RunningFetch>();
     running->purpose = purpose;
     running->question = captureQuestion();
+    running->askedFor = fetchRecord(std::nullopt);
     running->answer = std::make_shared<FetchedAnswer>();
     // The job owns what it uses: a copy of the question and of the options, and the answer
     // it shares with the window. It never touches the window, which may go first.
@@ -299,7 +335,7 @@ void TfrmMain::fetchReturned() {
     try {
         if (answer.thrown)
             std::rethrow_exception(answer.thrown);
-        showAnswer(done->question, answer);
+        showAnswer(*done, answer);
     } catch (const std::exception& error) {
         emit fetchFinished({FetchOutcome::Kind::Failed, done->purpose, fromUtf8(error.what())});
         // A fetch that follows the sender shows no box for a failure of the fetch itself;
@@ -311,7 +347,8 @@ void TfrmMain::fetchReturned() {
     emit fetchFinished({FetchOutcome::Kind::Succeeded, done->purpose, QString()});
 }
 
-void TfrmMain::showAnswer(const FetchQuestion& question, FetchedAnswer& answer) {
+void TfrmMain::showAnswer(const RunningFetch& fetch, FetchedAnswer& answer) {
+    const FetchQuestion& question = fetch.question;
     // The page's lines for SynEdit1, its spot rows of the date for SynEdit2 and their analysis
     // lines, which Button2Click shows.
     auto page
@@ -324,13 +361,18 @@ void TfrmMain::showAnswer(const FetchQuestion& question, FetchedAnswer& answer) 
     }
     answer = FetchedAnswer();
     if (page->lacksSpotTable())
-        setPageNote(fromUtf8(std::string(NoSpotTableMessage)));
+        setPageNote(tr("Siden har ingen spot-tabell"));
     ui.SynEdit1->setLines(page->pageLines());
     ui.SynEdit2->clearLines();
     ui.SynEdit2->appendLines(page->spotRows());
     fetchedPage = std::move(page);
     Button2Click();
     Update();
+    // What the fetch asked, as it stood at the click, and the locator it found.
+    FetchRecord record = fetch.askedFor;
+    record.locator = ui.Locator2->text();
+    record.fetchedUtc = fetchClock();
+    lastFetch = std::move(record);
 }
 
 void TfrmMain::Button2Click() {
@@ -404,6 +446,9 @@ void TfrmMain::Button5Click() {
 }
 
 void TfrmMain::SynEdit3Change() {
+    // A list filled anew has no line chosen; the user's own edits keep the choice.
+    if (!ui.SynEdit3->hasFocus())
+        ui.PaintBox1->setChosenLine(std::nullopt);
     // A hidden window catches up when "Statistikk" shows it again.
     if (!frmStat || !frmStat->isVisible() || statisticsPending)
         return;
@@ -424,7 +469,7 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     // Enabled for exactly what the map maker accepts.
     makeMap->setEnabled(IsLocator(locator.toStdString()));
     makeMap->setObjectName(QStringLiteral("makeMap"));
-    QMenu* radii = menu->addMenu(QStringLiteral("Kartradius"));
+    QMenu* radii = menu->addMenu(tr("Kartradius"));
     auto* group = new QActionGroup(radii);
     for (const double choiceKm : MapRadiusChoicesKm) {
         QAction* choice = radii->addAction(MapCanvas::radiusLabel(choiceKm));
@@ -433,10 +478,67 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
         choice->setData(choiceKm);
         group->addAction(choice);
     }
-    QAction* saveMap = menu->addAction(QStringLiteral("Lagre kart som PNG\u2026"));
+    QAction* follow = menu->addAction(tr("Kart følger senderen"));
+    follow->setObjectName(QStringLiteral("followSender"));
+    follow->setCheckable(true);
+    follow->setChecked(mapFollowsSender());
+    QAction* saveMap = menu->addAction(tr("Lagre kart som PNG\u2026"));
     saveMap->setObjectName(QStringLiteral("SaveMapPng"));
     saveMap->setEnabled(!ui.PaintBox1->shownImage().isNull());
+
+    menu->addSeparator();
+    const MapMarkerOptions& options = markerOptions();
+    const auto addChoices
+        = [](QMenu* submenu, const QString& prefix, const auto& choices, const QString& current) {
+              auto* choiceGroup = new QActionGroup(submenu);
+              for (const auto& [text, value] : choices) {
+                  QAction* choice = submenu->addAction(text);
+                  choice->setCheckable(true);
+                  choice->setChecked(value == current);
+                  choice->setObjectName(prefix + value);
+                  choiceGroup->addAction(choice);
+              }
+          };
+    const auto value = [](std::string_view text) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    QMenu* colours = menu->addMenu(tr("Farge"));
+    colours->setObjectName(QStringLiteral("colourMenu"));
+    addChoices(colours, QStringLiteral("colour:"),
+               std::vector<std::pair<QString, QString>>{
+                   {tr("Rød"), value(MarkerColouringValue(MarkerColouring::Red))},
+                   {tr("SNR-margin"), value(MarkerColouringValue(MarkerColouring::SnrMargin))},
+                   {tr("Bånd"), value(MarkerColouringValue(MarkerColouring::Band))},
+                   {tr("Alder"), value(MarkerColouringValue(MarkerColouring::Age))}},
+               value(MarkerColouringValue(options.colouring)));
+    QMenu* labels = menu->addMenu(tr("Etiketter"));
+    labels->setObjectName(QStringLiteral("labelMenu"));
+    addChoices(labels, QStringLiteral("labels:"),
+               std::vector<std::pair<QString, QString>>{
+                   {tr("Linjenummer"), value(MarkerLabellingValue(MarkerLabelling::Number))},
+                   {tr("Kallesignal"), value(MarkerLabellingValue(MarkerLabelling::Callsign))},
+                   {tr("Ingen"), value(MarkerLabellingValue(MarkerLabelling::None))}},
+               value(MarkerLabellingValue(options.labelling)));
+    labels->addSeparator();
+    QAction* avoidOverlap = labels->addAction(tr("Unngå overlapp"));
+    avoidOverlap->setCheckable(true);
+    avoidOverlap->setChecked(options.avoidOverlap);
+    avoidOverlap->setObjectName(QStringLiteral("avoidOverlap"));
     return menu;
+}
+
+void TfrmMain::setMarkerOptions(const MapMarkerOptions& options) {
+    ui.PaintBox1->setMarkerOptions(options);
+}
+
+void TfrmMain::markerClicked(int line) {
+    if (line < 0 || line >= ui.SynEdit3->blockCount())
+        return;
+    QTextCursor cursor(ui.SynEdit3->document()->findBlockByNumber(line));
+    ui.SynEdit3->setTextCursor(cursor);
+    ui.SynEdit3->ensureCursorVisible();
+    ui.PaintBox1->setChosenLine(line);
+    SynEdit2DblClick();
 }
 
 void TfrmMain::mapMenuChosen(const QAction* chosen) {
@@ -446,6 +548,24 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
         MakeMapClick();
     } else if (chosen->objectName() == QLatin1String("SaveMapPng")) {
         SaveMapClick();
+    } else if (chosen->objectName() == QLatin1String("followSender")) {
+        setMapFollowsSender(chosen->isChecked());
+        emit mapFollowsSenderChosen(chosen->isChecked());
+    } else if (const QString name = chosen->objectName(); name.startsWith(QLatin1String("colour:"))
+               || name.startsWith(QLatin1String("labels:"))
+               || name == QLatin1String("avoidOverlap")) {
+        MapMarkerOptions options = markerOptions();
+        const std::string choice = name.section(QLatin1Char(':'), 1).toStdString();
+        if (name.startsWith(QLatin1String("colour:")))
+            options.colouring = MarkerColouringOfValue(choice).value_or(options.colouring);
+        else if (name.startsWith(QLatin1String("labels:")))
+            options.labelling = MarkerLabellingOfValue(choice).value_or(options.labelling);
+        else
+            options.avoidOverlap = chosen->isChecked();
+        if (options != markerOptions()) {
+            setMarkerOptions(options);
+            emit markerOptionsChosen(options);
+        }
     } else if (chosen->data().isValid()) {
         const double choiceKm = chosen->data().toDouble();
         if (choiceKm != mapRadiusKm()) {
@@ -458,16 +578,16 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
 std::unique_ptr<QMenu> TfrmMain::createListMenu() {
     std::unique_ptr<QMenu> menu(ui.SynEdit3->createStandardContextMenu());
     menu->addSeparator();
-    QAction* saveList = menu->addAction(QStringLiteral("Lagre liste som CSV\u2026"));
+    QAction* saveList = menu->addAction(tr("Lagre liste som CSV\u2026"));
     saveList->setObjectName(QStringLiteral("SaveListCsv"));
     return menu;
 }
 
 void TfrmMain::SaveListClick() {
     const QString path = FileDialogs::saveFileName(
-        this, QStringLiteral("Lagre liste som CSV"),
+        this, tr("Lagre liste som CSV"),
         suggestedFileName(QStringLiteral("vindrosk"), ui.DateTimePicker1->dateText(), "csv"),
-        QStringLiteral("CSV-filer (*.csv)"), QStringLiteral("csv"));
+        tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     const std::string text = AnalysisCsvText(ui.SynEdit3->lines());
@@ -483,15 +603,63 @@ void TfrmMain::SaveListClick() {
         UserMessages::showSaveFailure(this, saveFailureText(path, errorText));
 }
 
+TfrmMain::FetchRecord TfrmMain::fetchRecord(std::optional<QDateTime> fetchedUtc) const {
+    return {ui.leSpottedCS->text(),     ui.Locator2->text(),
+            ui.cbBand->currentText(),   fromUtf8(ui.DateTimePicker1->dateText()),
+            ui.cbSource->currentText(), fetchedUtc};
+}
+
+QStringList TfrmMain::savedMapLines() const {
+    const FetchRecord record = lastFetch ? *lastFetch : fetchRecord(std::nullopt);
+    const QString dateText = record.dateText.isEmpty() ? tr("ingen dato") : record.dateText;
+    return {tr("Sender %1 · QRA %2 · bånd %3 · %4")
+                .arg(record.sender, record.locator, record.band, dateText),
+            record.fetchedUtc ? tr("Kilde %1 · hentet %2 UTC")
+                                    .arg(record.source,
+                                         record.fetchedUtc->toUTC().toString(
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                              : tr("Kilde %1 · ikke hentet").arg(record.source)};
+}
+
+QImage TfrmMain::savedMapImage() const {
+    const QImage map = ui.PaintBox1->shownImageWithNotes();
+    if (map.isNull())
+        return QImage();
+    const QStringList lines = savedMapLines();
+    // Measured in the map's own resolution, in which its notes are drawn.
+    const QFontMetrics metrics(ui.PaintBox1->font(), &map);
+    const int stripHeight = metrics.height() * static_cast<int>(lines.size()) + 2 * StripPaddingPx;
+    QImage image(map.width(), map.height() + stripHeight, map.format());
+    image.setDotsPerMeterX(map.dotsPerMeterX());
+    image.setDotsPerMeterY(map.dotsPerMeterY());
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, map);
+    painter.setFont(ui.PaintBox1->font());
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(0, map.height(), map.width() - 1, map.height());
+    painter.setPen(Qt::black);
+    int baseline = map.height() + StripPaddingPx + metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(QPoint(StripPaddingPx, baseline), line);
+        baseline += metrics.height();
+    }
+    return image;
+}
+
 void TfrmMain::SaveMapClick() {
     // Taken now: the dialog's closing repaints the map area, which redraws it.
-    const QImage map = ui.PaintBox1->shownImage();
+    const QImage map = savedMapImage();
     if (map.isNull())
         return; // no map is shown: nothing to save
-    const QString path = FileDialogs::saveFileName(
-        this, QStringLiteral("Lagre kart som PNG"),
-        suggestedFileName(QStringLiteral("vindrosk-kart"), ui.DateTimePicker1->dateText(), "png"),
-        QStringLiteral("PNG-bilder (*.png)"), QStringLiteral("png"));
+    const QString sender = lastFetch ? lastFetch->sender : ui.leSpottedCS->text();
+    const std::string dateText
+        = lastFetch ? lastFetch->dateText.toStdString() : ui.DateTimePicker1->dateText();
+    const QString stem = sender.isEmpty() ? QStringLiteral("vindrosk-kart")
+                                          : QStringLiteral("vindrosk-") + fileNamePart(sender);
+    const QString path = FileDialogs::saveFileName(this, tr("Lagre kart som PNG"),
+                                                   suggestedFileName(stem, dateText, "png"),
+                                                   tr("PNG-bilder (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString errorText;

@@ -19,11 +19,14 @@
 #include "retrieval/http/HttpGetPage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QDateTime>
 #include <QImage>
 #include <QRect>
 #include <QStringList>
@@ -66,6 +69,13 @@ public:
     /// set). Setting it redraws the map on the next paint.
     void setMapRadiusKm(double radiusKm) { ui.PaintBox1->setRadiusKm(radiusKm); }
     [[nodiscard]] double mapRadiusKm() const { return ui.PaintBox1->radiusKm(); }
+    /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
+    /// whose sender has no fitting picture (MapCanvas::foundPicturePathFor) draws on one made
+    /// for it in the cache folder (MapCanvas::setFollowsSender).
+    void setMapFollowsSender(bool follows) { ui.PaintBox1->setFollowsSender(follows); }
+    [[nodiscard]] bool mapFollowsSender() const { return ui.PaintBox1->followsSender(); }
+    /// The clock that dates a fetch in the saved map's strip (UTC); the system's unless set.
+    void setFetchClock(std::function<QDateTime()> clock) { fetchClock = std::move(clock); }
     /// The background picture for the map radius, relative to the working directory.
     [[nodiscard]] QString mapPicturePath() const { return ui.PaintBox1->picturePath(); }
     /// The background picture for a map radius (km), relative to the working directory.
@@ -157,13 +167,30 @@ public:
     /// enabled only while Locator2 holds a decodable locator; the "Kartradius" submenu, its
     /// item for the current radius checked.
     [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
+    /// How the map's markers are drawn ("Farge", "Etiketter").
+    void setMarkerOptions(const MapMarkerOptions& options);
+    [[nodiscard]] const MapMarkerOptions& markerOptions() const {
+        return ui.PaintBox1->markerOptions();
+    }
+    /// A click on the marker of a line (from 0): the line is chosen in the list, shown, and
+    /// handed over to the calculator as a double-click on it does.
+    void markerClicked(int line);
     /// Carries out the item chosen from the map menu (none: nothing).
     void mapMenuChosen(const QAction* chosen);
     /// Writes a new background picture for the locator in Locator2 at the map radius, then
     /// redraws.
     void MakeMapClick();
-    /// "Lagre kart som PNG…": the map as shown, markers included, into a file the user picks.
+    /// "Lagre kart som PNG…": the map as shown, markers and corner notes included, with the
+    /// strip of savedMapLines below it, into a file the user picks; the name offered holds the
+    /// sender and the date ("vindrosk-QX9ZZQ-2022-05-10.png").
     void SaveMapClick();
+    /// The map as "Lagre kart som PNG…" saves it: the map as shown with its corner notes, and
+    /// below it a white strip with savedMapLines; null when no map is shown.
+    [[nodiscard]] QImage savedMapImage() const;
+    /// The strip's lines: sender, locator, band and date, then the source and the time of
+    /// the fetch (UTC), as of the last "Hent logg" that completed; before one, the fields as
+    /// they stand, not fetched.
+    [[nodiscard]] QStringList savedMapLines() const;
 
     /// The analysis list's context menu: the text view's own items, then "Lagre liste som
     /// CSV…".
@@ -186,6 +213,10 @@ signals:
     void sourceChosen(SpotSource source);
     /// The user chose a map radius from the "Kartradius" menu (km).
     void mapRadiusChosen(double radiusKm);
+    /// The user turned "Kart følger senderen" on or off.
+    void mapFollowsSenderChosen(bool follows);
+    /// The user chose how the markers are drawn, from the "Farge" or "Etiketter" menu.
+    void markerOptionsChosen(const MapMarkerOptions& options);
     /// A fetch started by startFetch has ended: its views are filled, it failed (after its
     /// box, for the user; before an error report), or it was cancelled.
     void fetchFinished(const FetchOutcome& outcome);
@@ -195,6 +226,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a fetch was made for, as the saved map's strip names it.
+    struct FetchRecord {
+        QString sender;
+        QString locator;
+        QString band;
+        QString dateText;
+        QString source;
+        std::optional<QDateTime> fetchedUtc; // none: not fetched
+    };
+    // The fields as they stand, fetched at fetchedUtc.
+    [[nodiscard]] FetchRecord fetchRecord(std::optional<QDateTime> fetchedUtc) const;
+
     // The note of the fetched page in the map's corner (empty: none).
     void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
     // The hand-over of one analysis line to the calculator.
@@ -203,22 +246,21 @@ private:
     [[nodiscard]] FetchQuestion captureQuestion() const;
     // The fetch's answer is in: the steps after the fetch.
     void fetchReturned();
-    // Shows the answer in the views; raises an error of the analysis or the redraw.
-    void showAnswer(const FetchQuestion& question, FetchedAnswer& answer);
-    // Ends the busy state (the button, the cursor and the progress note as before) and
-    // hands over the fetch that ran.
-    struct RunningFetch;
-    std::unique_ptr<RunningFetch> endFetch();
-    void showFetchProgress();
-
     // A fetch under way: why it runs, what it asks and where its answer goes.
     struct RunningFetch {
         FetchPurpose purpose = FetchPurpose::User;
         FetchQuestion question;
+        FetchRecord askedFor; // the fields as they stood at the click, for lastFetch
         std::shared_ptr<FetchedAnswer> answer;
         bool buttonHadFocus = false;
         QWidget* focusAfterStart = nullptr; // where the focus went as the button was disabled
     };
+    // Shows the answer in the views; raises an error of the analysis or the redraw.
+    void showAnswer(const RunningFetch& fetch, FetchedAnswer& answer);
+    // Ends the busy state (the button, the cursor and the progress note as before) and
+    // hands over the fetch that ran.
+    std::unique_ptr<RunningFetch> endFetch();
+    void showFetchProgress();
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -230,6 +272,8 @@ private:
     HttpFetchOptions fetchOptions;
     // The page "Hent logg" has fetched and analysed, until Button2Click shows its analysis.
     std::unique_ptr<SpotPagePipeline> fetchedPage;
+    std::function<QDateTime()> fetchClock = &QDateTime::currentDateTimeUtc;
+    std::optional<FetchRecord> lastFetch; // the last "Hent logg" that completed
     FetchWorker fetchWorker;
     std::unique_ptr<RunningFetch> runningFetch;
     QTimer progressTimer; // the progress note's updates, ten a second at most

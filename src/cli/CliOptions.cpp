@@ -1,9 +1,11 @@
 #include "cli/CliOptions.h"
 
 #include "VindroskVersion.h"
+#include "retrieval/SpotRowExtraction.h"
 #include "text/AsciiText.h"
 #include "text/CalendarDate.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -12,12 +14,16 @@ namespace {
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
     = "--server, --call, --band, --lines, --date, --page, --csv, --make-map, --radius, --earth, "
-      "--out, --source, --help, --version";
+      "--out, --source, --compare, --alternate, --alternate-swap, --pairs, --help, --version";
 
 /// Options that take a value.
-constexpr std::array<std::string_view, 10> ValueOptions
-    = {"--server", "--call",     "--band",   "--lines", "--date",
-       "--page",   "--make-map", "--radius", "--out",   "--source"};
+constexpr std::array<std::string_view, 11> ValueOptions
+    = {"--server",   "--call",   "--band", "--lines",  "--date",   "--page",
+       "--make-map", "--radius", "--out",  "--source", "--compare"};
+
+/// The comparison's options that take no value.
+constexpr std::array<std::string_view, 3> CompareFlagOptions
+    = {"--alternate", "--alternate-swap", "--pairs"};
 
 [[noreturn]] void usageError(const std::string& message) {
     throw UsageError(message + std::string(HelpHint));
@@ -102,7 +108,45 @@ void applyOption(std::string_view name, std::string_view value, CliOptions& opti
         options.mapOutFile = std::string(value);
     } else if (name == "--radius") {
         options.mapRadiusKm = parseRadius(value);
+    } else if (name == "--compare") {
+        options.compareCall = std::string(value);
     }
+}
+
+/// Sets a flag of the comparison; false for another option.
+bool applyCompareFlag(std::string_view name, CliOptions& options) {
+    if (std::find(CompareFlagOptions.begin(), CompareFlagOptions.end(), name)
+        == CompareFlagOptions.end())
+        return false;
+    if (name == "--alternate")
+        options.alternate = true;
+    else if (name == "--alternate-swap")
+        options.alternateSwap = true;
+    else
+        options.comparePairs = true;
+    return true;
+}
+
+/// The comparison's own rules, once every option is read.
+void checkCompareOptions(const CliOptions& options) {
+    const bool alternate = options.alternate || options.alternateSwap;
+    if (options.compareCall && alternate)
+        usageError("options '--compare' and '"
+                   + std::string(options.alternate ? "--alternate" : "--alternate-swap")
+                   + "' exclude each other");
+    if (!options.compareCall && !alternate) {
+        if (options.comparePairs)
+            usageError("option '--pairs' goes with '--compare CALL_B', '--alternate' or "
+                       "'--alternate-swap'");
+        return;
+    }
+    const std::string command = options.compareCall ? "--compare" : "--alternate";
+    if (options.csv)
+        usageError("option '--csv' does not go with '" + command + "'");
+    if (options.pageFile)
+        usageError("option '--page' does not go with '" + command + "'");
+    if (options.makeMapLocator)
+        usageError("option '--make-map' does not go with '" + command + "'");
 }
 
 bool takesValue(std::string_view name) {
@@ -148,6 +192,11 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
             earth = true;
             continue;
         }
+        if (applyCompareFlag(name, options)) {
+            if (equals != std::string_view::npos)
+                usageError("option '" + std::string(name) + "' takes no value");
+            continue;
+        }
         radius = radius || name == "--radius";
         if (!takesValue(name))
             usageError("unrecognised option '" + std::string(name)
@@ -182,7 +231,24 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
         usageError("option '--make-map' needs '--out FILE'");
     if (options.csv && options.makeMapLocator)
         usageError("option '--csv' does not go with '--make-map'");
+    if (options.source == SpotSource::WsprLive) {
+        try {
+            CheckWsprLiveDate(WsprLiveQuestionOf(options).dateText);
+        } catch (const WsprLiveQueryError& error) {
+            usageError(error.what());
+        }
+    }
+    checkCompareOptions(options);
     return options;
+}
+
+WsprLiveQuestion WsprLiveQuestionOf(const CliOptions& options) {
+    WsprLiveQuestion question;
+    question.sender = options.sender;
+    question.bandPosition = options.bandPosition;
+    question.limitPosition = options.limitPosition;
+    question.dateText = DateText(options.year, options.month, options.day);
+    return question;
 }
 
 std::string CliUsageText() {
@@ -209,6 +275,7 @@ std::string CliUsageText() {
 
     std::string text
         = "Usage: vindrosk-cli [OPTION]...\n"
+          "   or: vindrosk-cli --compare CALL_B | --alternate | --alternate-swap [OPTION]...\n"
           "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
           "database and write one analysis line per spot to standard output:\n"
           "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
@@ -236,6 +303,15 @@ std::string CliUsageText() {
             "                    write the background map picture for LOCATOR to FILE,\n"
             "                    KM (100 to 20015, default 3000) at half its width, or\n"
             "                    the whole earth with the antipode on the rim\n"
+            "  --compare CALL_B  compare signal B of CALL_B with signal A of --call, spot by\n"
+            "                    spot: the same reporter in the same slot; write per group\n"
+            "                    (all, sectors, distance bands, UTC hours) the pairs,\n"
+            "                    reporters, median B - A of the power-normalised SNR (dB),\n"
+            "                    its 95 % interval, and the spots without a partner\n"
+            "  --alternate       compare the two antennas of --call switched on alternate\n"
+            "                    slots: A at minutes 0, 4, 8, ..., B two minutes later\n"
+            "  --alternate-swap  the same with A at minutes 2, 6, 10, ...\n"
+            "  --pairs           with --compare or --alternate: write the pairs instead\n"
             "  --help            display this help and exit\n"
             "  --version         output version information and exit\n"
             "\n"
@@ -245,6 +321,5 @@ std::string CliUsageText() {
 }
 
 std::string CliVersionText() {
-    return "vindrosk-cli (Vindrosk) " VINDROSK_VERSION "\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return "vindrosk-cli (Vindrosk) " VINDROSK_VERSION "\n" VINDROSK_VERSION_NOTICE;
 }

@@ -5,6 +5,7 @@
 #include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
 #include "retrieval/SpotSource.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/VindroskError.h"
 
 #include <optional>
@@ -41,6 +42,15 @@ struct CliOptions {
     std::optional<std::string> pageFile; ///< --page: read the page body from this file
     bool csv = false; ///< --csv: a CSV header line before the analysis lines
 
+    /// --compare CALL_B: compare signal B of this callsign with signal A of --call, spot by
+    /// spot in the same slots
+    std::optional<std::string> compareCall;
+    /// --alternate: compare the two antennas of --call switched on alternate slots, A in the
+    /// slots at minutes 0, 4, 8, ...; --alternate-swap: A in those at 2, 6, 10, ...
+    bool alternate = false;
+    bool alternateSwap = false;
+    bool comparePairs = false; ///< --pairs: write the pairs instead of the table
+
     std::optional<std::string> makeMapLocator; ///< --make-map
     std::optional<std::string> mapOutFile; ///< --out
     /// --radius KM (whole km), or EarthMapRadiusKm for --earth; unset: the map's 3000 km
@@ -57,9 +67,15 @@ struct CliOptions {
 ///   of lines that is not in its list, a malformed or impossible date, an unknown source, a
 ///   server address that PrepareServerBaseAddress refuses, a radius that is not whole km from
 ///   MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out, --radius or
-///   --earth without --make-map, --make-map without --out, a value given to --csv, or --csv
-///   with --make-map.
+///   --earth without --make-map, --make-map without --out, a value given to --csv, --csv
+///   with --make-map, or --source wsprlive with a date wspr.live cannot hold
+///   (CheckWsprLiveDate); --compare with --alternate or --alternate-swap, a value given to
+///   --alternate, --alternate-swap or --pairs, --pairs without --compare or --alternate, and
+///   --csv, --page or --make-map with --compare or --alternate.
 [[nodiscard]] CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments);
+
+/// The question the options ask wspr.live: sender, band, number of lines and date.
+[[nodiscard]] WsprLiveQuestion WsprLiveQuestionOf(const CliOptions& options);
 
 /// The text --help prints.
 [[nodiscard]] std::string CliUsageText();

@@ -43,15 +43,10 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
             // wspr.live's answer (JSON) is read whole and its rows analysed.
-            WsprLiveQuestion question;
-            question.sender = options.sender;
-            question.bandPosition = options.bandPosition;
-            question.limitPosition = options.limitPosition;
-            question.dateText = DateText(options.year, options.month, options.day);
+            const WsprLiveQuestion question = WsprLiveQuestionOf(options);
             WsprLiveAnswer answer;
             if (!FetchWsprLiveAnswer(BuildWsprLiveQueryAddress(options.serverBaseAddress, question),
-                                     static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)),
-                                     answer, errorText, fetchOptions))
+                                     question, answer, errorText, fetchOptions))
                 return output.fail(errorText);
             answer.body.clear();
             answer.body.shrink_to_fit();

@@ -24,7 +24,7 @@ int LogCommandOutput::write(const SpotPagePipeline& pipeline) {
         out.write("\n");
     }
     for (const std::string_view text : pipeline.analysisTexts())
-        out.write(text);
+        out.write(csv ? AnalysisCsvLines(text) : text);
     if (pipeline.failed())
         return fail(pipeline.failureText());
     if (!out.flush())

@@ -6,7 +6,7 @@
 #include "cli/LogCommandOutput.h"
 
 #include "retrieval/SpotRowExtraction.h"
-#include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpResponseParser.h"
 #include "text/LargeBytes.h"
@@ -199,19 +199,15 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
         std::string errorText;
         SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
         if (options.source == SpotSource::WsprLive) {
-            // A saved answer of wspr.live, read whole as the fetch reads it.
-            std::string body;
-            const auto keep = [&body](std::string_view piece) {
-                body += piece;
+            // A saved answer of wspr.live, read piece by piece as the fetch reads it.
+            WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
+            const auto feed = [&reader](std::string_view piece) {
+                reader.feed(piece);
                 return true;
             };
-            if (!readPageFile(*options.pageFile, keep, errorText))
+            if (!readPageFile(*options.pageFile, feed, errorText))
                 return output.fail(errorText);
-            std::vector<std::string> rows = WsprLiveSpotRows(
-                body, static_cast<std::size_t>(WsprLiveLimit(options.limitPosition)));
-            body.clear();
-            body.shrink_to_fit();
-            pipeline.analyseSpotRows(std::move(rows));
+            pipeline.analyseSpotRows(reader.finish());
             return output.write(pipeline);
         }
         // A large page is read whole and analysed in slices; any other as it is read.

@@ -3,6 +3,7 @@
 // never maps it.
 
 #include "cli/CliOptions.h"
+#include "cli/CompareCommand.h"
 #include "cli/FileDescriptorOutput.h"
 #include "cli/LogCommand.h"
 #include "geo/Locator.h"
@@ -99,5 +100,7 @@ int main(int argc, char** argv) {
 
     FileDescriptorOutput err(STDERR_FILENO);
     const HttpLibrary httpLibrary;
+    if (CompareCommandAsked(options))
+        return RunCompareCommand(options, out, err);
     return RunLogCommand(options, out, err);
 }

@@ -6,10 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 /// A separator prepared for a case-insensitive comparison eight bytes at a time: the pattern
@@ -53,138 +49,37 @@ inline bool matchesFolded(const char* text, const FoldedPattern& pattern) {
 constexpr FoldedPattern FoldedLeftSeparator{LeftCellSeparator};
 constexpr FoldedPattern FoldedRightSeparator{RightCellSeparator};
 
-/// The offset of the first "&" in text[from, limit), or limit. Sixteen bytes at a time where
-/// SSE2 is there; text must hold at least limit + 15 bytes.
-std::size_t findAmpersand(const char* text, std::size_t from, std::size_t limit) {
-#if defined(__SSE2__)
-    const __m128i ampersands = _mm_set1_epi8('&');
-    while (from < limit) {
-        const __m128i block
-            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from)); // NOLINT
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
-        if (limit - from < 16)
-            mask &= (1u << (limit - from)) - 1;
-        if (mask != 0)
-            return from + static_cast<std::size_t>(__builtin_ctz(mask));
-        from += 16;
-    }
-    return limit;
-#else
-    const void* found = std::memchr(text + from, '&', limit - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : limit;
-#endif
-}
-
-/// Copies text[from, ...) to out[written, ...) up to the first "&" before limit, sixteen bytes
-/// at a time where SSE2 is there, and advances from and written past the copied bytes (with
-/// no "&" before the limit, possibly a few bytes past the limit).
-/// @return the offset of the "&", or limit when there is none; text must hold at least
-///   limit + 15 bytes, and out room for 16 bytes at each step's written.
-std::size_t copyUpToAmpersand(const char* text, std::size_t& from, std::size_t limit, char* out,
-                              std::size_t& written) {
-#if defined(__SSE2__)
-    const __m128i ampersands = _mm_set1_epi8('&');
-    const auto copyBlock = [&]() {
-        const __m128i block
-            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from)); // NOLINT
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), block); // NOLINT
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersands)));
-    };
-    const auto advance = [&](unsigned mask) {
-        const auto step = static_cast<std::size_t>(__builtin_ctz(mask));
-        from += step;
-        written += step;
-        return from;
-    };
-    for (; from + 16 <= limit; from += 16, written += 16) {
-        const unsigned mask = copyBlock();
-        if (mask != 0)
-            return advance(mask);
-    }
-    if (from < limit) {
-        const unsigned mask = copyBlock() & ((1u << (limit - from)) - 1);
-        if (mask != 0)
-            return advance(mask);
-        // The block reached past the limit; those bytes are copied and counted.
-        from += 16;
-        written += 16;
-    }
-    return limit;
-#else
-    const std::size_t ampersand = findAmpersand(text, from, limit);
-    std::memcpy(out + written, text + from, ampersand - from);
-    written += ampersand - from;
-    from = ampersand;
-    return ampersand;
-#endif
-}
-
-/// Removes every occurrence of the pattern, left to right and without overlapping, ignoring
-/// ASCII case, writing the kept text to kept (its capacity reused). One pass: the kept text
-/// is copied once. The pattern is a template argument so that its comparison is unrolled
-/// with the pattern's bytes as constants.
-template <const FoldedPattern& pattern>
-void removeIgnoringCase(std::string_view text, std::string& kept) {
-    const std::size_t n = pattern.length;
-    kept.resize(text.size());
-    char* const out = kept.data();
-    std::size_t written = 0;
+/// Writes text to kept with every occurrence of pattern removed, left to right and without
+/// overlapping, letters compared without regard to ASCII case. The pattern's first byte is no
+/// letter, so an occurrence can only start where that byte is.
+void removeIgnoringCase(std::string_view text, std::string_view pattern, std::string& kept) {
+    kept.clear();
     std::size_t copiedUpTo = 0;
-    if (text.size() >= n) {
-        // A match can start at 0 .. limit - 1; the pattern's length (at least 24) leaves the
-        // bytes findAmpersand reads beyond the limit inside the text.
-        const std::size_t limit = text.size() - n + 1;
-        std::size_t i = 0;
-        while ((i = findAmpersand(text.data(), i, limit)) < limit) {
-            if (matchesFolded(text.data() + i, pattern)) {
-                std::memcpy(out + written, text.data() + copiedUpTo, i - copiedUpTo);
-                written += i - copiedUpTo;
-                i += n;
-                copiedUpTo = i;
-            } else {
-                ++i;
-            }
+    for (std::size_t at = text.find(pattern.front()); at != std::string_view::npos;
+         at = text.find(pattern.front(), at)) {
+        if (EqualIgnoringAsciiCase(text.substr(at, pattern.size()), pattern)) {
+            kept.append(text.substr(copiedUpTo, at - copiedUpTo));
+            at += pattern.size();
+            copiedUpTo = at;
+        } else {
+            ++at;
         }
     }
-    std::memcpy(out + written, text.data() + copiedUpTo, text.size() - copiedUpTo);
-    written += text.size() - copiedUpTo;
-    kept.resize(written);
+    kept.append(text.substr(copiedUpTo));
 }
 
-/// Whether text contains the pattern (case-sensitive), by Boyer-Moore-Horspool: the row
-/// markers are long, so most bytes of a line are skipped.
-class MarkerSearch {
-public:
-    explicit MarkerSearch(std::string_view pattern) : pattern(pattern) {
-        for (std::size_t& s : shift)
-            s = pattern.size();
-        for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
-            shift[static_cast<unsigned char>(pattern[i])] = pattern.size() - 1 - i;
-    }
+/// The plain TransformRowLine into row, with scratch for the text between the two removals.
+void plainTransformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
+                           std::string& row) {
+    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
+    removeIgnoringCase(line, LeftCellSeparator, scratch);
+    removeIgnoringCase(scratch, RightCellSeparator, row);
+    if (row.size() >= RowEndLength)
+        row.resize(row.size() - RowEndLength);
+}
 
-    [[nodiscard]] bool foundIn(std::string_view text) const {
-        const std::size_t n = pattern.size();
-        if (text.size() < n)
-            return false;
-        const char first = pattern[0];
-        const char last = pattern[n - 1];
-        for (std::size_t at = 0; at + n <= text.size();) {
-            const char c = text[at + n - 1];
-            if (c == last && text[at] == first
-                && std::memcmp(text.data() + at + 1, pattern.data() + 1, n - 2) == 0)
-                return true;
-            at += shift[static_cast<unsigned char>(c)];
-        }
-        return false;
-    }
-
-private:
-    std::string_view pattern;
-    std::size_t shift[256];
-};
-
-const MarkerSearch EvenRowSearch{EvenRowMarker};
-const MarkerSearch OddRowSearch{OddRowMarker};
+static_assert(!IsAsciiLetter(LeftCellSeparator.front())
+              && !IsAsciiLetter(RightCellSeparator.front()));
 
 /// Whether the length bytes at text are the first length bytes of the right-cell separator,
 /// letters compared without case, eight bytes at a time. length is below the separator's
@@ -259,13 +154,15 @@ std::size_t removeSeparatorsInOnePass(std::string_view text, char* const out) {
             && startsRightSeparator(in + earlier, end - earlier);
     };
     if (text.size() >= LeftLength) {
-        // A separator can start at 0 .. limit - 1. The text is copied sixteen bytes at a time
-        // as it is searched for "&": a block starting before the limit lies inside the text
-        // (the separator's length leaves 30 bytes after the limit), and since written never
-        // passes i, it lands inside out's text.size() bytes.
+        // A separator can start at 0 .. limit - 1.
         const std::size_t limit = text.size() - LeftLength + 1;
         while (i < limit) {
-            const std::size_t ampersand = copyUpToAmpersand(in, i, limit, out, written);
+            const void* const found = std::memchr(in + i, '&', limit - i);
+            const std::size_t ampersand
+                = found ? static_cast<std::size_t>(static_cast<const char*>(found) - in) : limit;
+            std::memcpy(out + written, in + i, ampersand - i);
+            written += ampersand - i;
+            i = ampersand;
             if (ampersand == limit)
                 break;
             const char* const at = in + i;
@@ -293,20 +190,19 @@ std::size_t removeSeparatorsInOnePass(std::string_view text, char* const out) {
 }
 
 /// TransformRowLine into row (its first bytes; the rest of its size is room), with scratch
-/// for the texts between the two removals when they cannot be done in one pass.
+/// and kept for the plain removals when the text cannot be done in one pass.
 /// @return the row's length.
 std::size_t transformRowLine(std::string_view line, std::size_t markerLength, std::string& scratch,
-                             std::string& row) {
-    line.remove_prefix(markerLength < line.size() ? markerLength : line.size());
-    if (row.size() < line.size())
-        row.resize(line.size());
-    std::size_t length = removeSeparatorsInOnePass(line, row.data());
+                             std::string& kept, std::string& row) {
+    std::string_view text = line;
+    text.remove_prefix(markerLength < text.size() ? markerLength : text.size());
+    if (row.size() < text.size())
+        row.resize(text.size());
+    std::size_t length = removeSeparatorsInOnePass(text, row.data());
     if (length == std::string_view::npos) {
-        std::string kept;
-        removeIgnoringCase<FoldedLeftSeparator>(line, scratch);
-        removeIgnoringCase<FoldedRightSeparator>(scratch, kept);
+        plainTransformRowLine(line, markerLength, scratch, kept);
         std::memcpy(row.data(), kept.data(), kept.size());
-        length = kept.size();
+        return kept.size();
     }
     return length >= RowEndLength ? length - RowEndLength : length;
 }
@@ -325,8 +221,16 @@ std::string DateText(int year, int month, int day) {
 
 std::string TransformRowLine(std::string_view line, std::size_t markerLength) {
     std::string scratch;
+    std::string kept;
     std::string row;
-    row.resize(transformRowLine(line, markerLength, scratch, row));
+    row.resize(transformRowLine(line, markerLength, scratch, kept, row));
+    return row;
+}
+
+std::string PlainTransformRowLine(std::string_view line, std::size_t markerLength) {
+    std::string scratch;
+    std::string row;
+    plainTransformRowLine(line, markerLength, scratch, row);
     return row;
 }
 
@@ -344,20 +248,37 @@ bool holdsDate(std::string_view row, std::string_view dateText) {
 int SpotRowExtractor::rowsOf(std::string_view line, std::string_view (&rows)[2]) {
     int count = 0;
     std::string_view s = line;
-    if (EvenRowSearch.foundIn(s)) {
-        const std::size_t length = transformRowLine(s, EvenRowMarker.size(), scratch, evenRow);
+    if (s.find(EvenRowMarker) != std::string_view::npos) {
+        const std::size_t length
+            = transformRowLine(s, EvenRowMarker.size(), scratch, kept, evenRow);
         s = {evenRow.data(), length};
         if (holdsDate(s, dateText))
             rows[count++] = s;
     }
     // The odd-row test sees the line as the even-row transform left it.
-    if (OddRowSearch.foundIn(s)) {
-        const std::size_t length = transformRowLine(s, OddRowMarker.size(), scratch, oddRow);
+    if (s.find(OddRowMarker) != std::string_view::npos) {
+        const std::size_t length = transformRowLine(s, OddRowMarker.size(), scratch, kept, oddRow);
         s = {oddRow.data(), length};
         if (holdsDate(s, dateText))
             rows[count++] = s;
     }
     return count;
+}
+
+std::vector<std::string> PlainRowsOf(std::string_view line, std::string_view dateText) {
+    std::vector<std::string> rows;
+    std::string s(line);
+    if (s.find(EvenRowMarker) != std::string::npos) {
+        s = PlainTransformRowLine(s, EvenRowMarker.size());
+        if (s.find(dateText) != std::string::npos)
+            rows.push_back(s);
+    }
+    if (s.find(OddRowMarker) != std::string::npos) {
+        s = PlainTransformRowLine(s, OddRowMarker.size());
+        if (s.find(dateText) != std::string::npos)
+            rows.push_back(s);
+    }
+    return rows;
 }
 
 std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,

@@ -18,15 +18,28 @@ inline constexpr std::size_t RowEndLength = 16;
 [[nodiscard]] std::string DateText(int year, int month, int day);
 
 /// Reduces a row line to its spot row: drops the first markerLength bytes, removes every
-/// cell separator (case-insensitive, left to right, non-overlapping), then drops the last
-/// 16 bytes when at least 16 remain.
+/// left-cell separator and then every right-cell separator of what is left (case-insensitive,
+/// left to right, non-overlapping), then drops the last 16 bytes when at least 16 remain.
+///
+/// Both removals are done in one pass over the line wherever that gives the same text, which
+/// it does for every line but those where a separator overlaps another or is completed by the
+/// first removal; those take the two passes of PlainTransformRowLine.
 [[nodiscard]] std::string TransformRowLine(std::string_view line, std::size_t markerLength);
+
+/// TransformRowLine as the rule reads: one pass for each separator. The reference the one-pass
+/// form is held to (a differential test, a fuzz target and the benchmarks' check).
+[[nodiscard]] std::string PlainTransformRowLine(std::string_view line, std::size_t markerLength);
 
 /// The spot rows of the given date, in page order. Each line is tested for the even-row
 /// marker, then (as the first test left it) for the odd-row marker; a row is kept when the
 /// date text occurs anywhere in it.
 [[nodiscard]] std::vector<std::string> ExtractSpotRows(const std::vector<std::string>& pageLines,
                                                        std::string_view dateText);
+
+/// The spot rows of one page line as SpotRowExtractor::rowsOf gives them, with
+/// PlainTransformRowLine: the reference of the differential test and the fuzz target.
+[[nodiscard]] std::vector<std::string> PlainRowsOf(std::string_view line,
+                                                   std::string_view dateText);
 
 /// What a page without a single table row is reported as: an error page or a body in a form
 /// the program cannot read, not a day without spots (that page still holds the header row).
@@ -55,6 +68,7 @@ public:
 private:
     std::string_view dateText;
     std::string scratch;
+    std::string kept;
     std::string evenRow;
     std::string oddRow;
 };

@@ -1,8 +1,10 @@
 // wspr.live's answer to the question of WsprLiveQuery, turned into spot rows of the same shape
 // the extraction gives for the query page, so that the analysis, the map and the hand-over
-// read them unchanged. The answer is ClickHouse's JSONCompact, read with nlohmann-json.
+// read them unchanged. The answer is ClickHouse's JSONCompact, read as it arrives by
+// WsprLiveAnswerReader.
 #pragma once
 
+#include "retrieval/WsprLiveQuery.h"
 #include "text/VindroskError.h"
 
 #include <cstddef>
@@ -26,14 +28,15 @@ public:
 /// mode (empty: the database has no such column) and the version.
 ///
 /// Integers are JSON numbers, or quoted decimal texts in a column whose type is a 64-bit one
-/// (as ClickHouse writes those).
+/// (as ClickHouse writes those). The time is a calendar time "YYYY-MM-DD hh:mm:ss".
 ///
 /// @param[in] body the answer's body.
 /// @param[in] limit the number of rows asked for.
-/// @throws WsprLiveAnswerError for a body that is not JSON, not of JSONCompact's shape, whose
-///   columns are not WsprLiveColumns in that order, a row with a missing, extra or mistyped
-///   cell, a text cell holding ";" or a control character (it would move the analysis's
-///   fields), or more rows than the limit.
+/// @throws WsprLiveAnswerError, the first fault of: a body that is not JSON, not of
+///   JSONCompact's shape, whose columns are not WsprLiveColumns in that order, a row past the
+///   limit ("at least N rows, more than the L asked for": the rest is not read), a row with a
+///   missing, extra or mistyped cell ("row N is not a time (...)" for the time), a text cell
+///   holding ";" or a control character (it would move the analysis's fields).
 [[nodiscard]] std::vector<std::string> WsprLiveSpotRows(std::string_view body, std::size_t limit);
 
 /// The message for an answer with a status other than 200: "wspr.live refused the query: "

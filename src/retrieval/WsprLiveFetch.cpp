@@ -3,16 +3,46 @@
 #include "retrieval/WsprLiveFetch.h"
 
 #include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 
-bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText, const HttpFetchOptions& fetchOptions) {
+#include <exception>
+
+bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& question,
+                         WsprLiveAnswer& answer, std::string& errorText,
+                         const HttpFetchOptions& fetchOptions) {
     answer = {};
     errorText.clear();
     HttpFetchOptions options = fetchOptions;
     options.readErrorStatusBody = true;
-    HttpFetchResult result;
+    WsprLiveAnswerReader reader(question);
     std::string body;
-    if (!HttpGetPage(address, body, result, options)) {
+    std::string refusal; // the reader's message, once it has refused the answer
+    std::exception_ptr thrown; // anything else that ended the reading (no memory, for one)
+    // Each piece of the body as it comes: read at once, so that an answer of too many rows
+    // ends at the first row past the limit, and kept for the page view. False ends the
+    // transfer; nothing is thrown through the HTTP client.
+    const auto onBody = [&reader, &body, &refusal, &thrown](std::string_view piece) {
+        try {
+            reader.feed(piece);
+            body += piece;
+        } catch (const WsprLiveAnswerError& error) {
+            refusal = error.what();
+            return false;
+        } catch (...) {
+            thrown = std::current_exception();
+            return false;
+        }
+        return true;
+    };
+    HttpFetchResult result;
+    const bool fetched = HttpGetStream(address, onBody, result, options);
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!refusal.empty()) {
+        errorText = refusal;
+        return false;
+    }
+    if (!fetched) {
         // A status line other than 200 read: the server refused the question, and its body
         // says why.
         const bool refused = result.statusCode != 0 && result.statusCode != 200;
@@ -21,7 +51,7 @@ bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLive
         return false;
     }
     try {
-        answer.spotRows = WsprLiveSpotRows(body, limit);
+        answer.spotRows = reader.finish();
     } catch (const WsprLiveAnswerError& error) {
         errorText = error.what();
         return false;

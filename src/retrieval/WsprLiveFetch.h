@@ -3,6 +3,7 @@
 // (WsprLiveAnswer.h), which needs no client.
 #pragma once
 
+#include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 
 #include <cstddef>
@@ -15,10 +16,12 @@ struct WsprLiveAnswer {
     std::vector<std::string> spotRows; ///< its spot rows
 };
 
-/// Fetches the answer to a question and reads its spot rows.
+/// Fetches the answer to a question and reads its spot rows as they arrive, as
+/// WsprLiveAnswerReader reads them: every row must be for the asked date, sender, band and
+/// reporter, and an answer of more rows than asked for ends at the first row past the limit.
 ///
 /// @param[in] address the question's address (BuildWsprLiveQueryAddress).
-/// @param[in] limit the number of rows asked for.
+/// @param[in] question the question asked there.
 /// @param[out] answer cleared first; filled only on success.
 /// @param[out] errorText set to empty text first; on failure the message: the fetch's own for
 ///   a failure at the HTTP level, WsprLiveRefusalText for a status other than 200, a
@@ -27,5 +30,6 @@ struct WsprLiveAnswer {
 ///   another status is always read, for its reason.
 /// @return true on success.
 /// @throws NetworkError as HttpGetPage, for a server that cannot be reached.
-bool FetchWsprLiveAnswer(const std::string& address, std::size_t limit, WsprLiveAnswer& answer,
-                         std::string& errorText, const HttpFetchOptions& fetchOptions = {});
+bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& question,
+                         WsprLiveAnswer& answer, std::string& errorText,
+                         const HttpFetchOptions& fetchOptions = {});

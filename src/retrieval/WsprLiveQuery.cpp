@@ -5,9 +5,6 @@
 #include "text/CalendarDate.h"
 #include "text/VisibleText.h"
 
-#include <chrono>
-#include <cstdio>
-
 namespace {
 
 /// wspr.rx's band codes by band list position; position 0 ("All") has none.
@@ -18,26 +15,25 @@ bool isControlByte(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-/// The day after a date text "YYYY-MM-DD", in the same form.
-std::string nextDateText(const std::string& dateText) {
-    const auto fail = [&dateText]() -> std::string {
+/// The first and the last date of ClickHouse's DateTime, which wspr.rx's times are.
+constexpr std::string_view FirstAskableDate = "1970-01-01";
+constexpr std::string_view LastAskableDate = "2105-12-31";
+
+} // namespace
+
+void CheckWsprLiveDate(const std::string& dateText) {
+    const auto fail = [&dateText]() {
         throw WsprLiveQueryError("Cannot ask wspr.live for the date \"" + VisibleText(dateText)
                                  + "\": expected a calendar date YYYY-MM-DD");
     };
-    const std::optional<CalendarDate> read = ReadDateText(dateText);
-    if (!read)
-        return fail();
-    using namespace std::chrono;
-    const year_month_day date{year{read->year}, month{static_cast<unsigned>(read->month)},
-                              day{static_cast<unsigned>(read->day)}};
-    const year_month_day next{sys_days{date} + days{1}};
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(next.year()),
-                  static_cast<unsigned>(next.month()), static_cast<unsigned>(next.day()));
-    return buffer;
+    if (!ReadDateText(dateText))
+        fail();
+    // The texts compare as the dates do.
+    if (dateText < FirstAskableDate || dateText > LastAskableDate)
+        throw WsprLiveQueryError("Cannot ask wspr.live for the date " + dateText
+                                 + ": it holds times from " + std::string(FirstAskableDate) + " to "
+                                 + std::string(LastAskableDate));
 }
-
-} // namespace
 
 std::optional<int> WsprLiveBandCode(int position) {
     if (position < 0 || position >= static_cast<int>(BandCodes.size()))
@@ -84,9 +80,9 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
     if (const std::optional<int> band = WsprLiveBandCode(question.bandPosition))
         sql += " AND band = " + std::to_string(*band);
     if (!question.dateText.empty()) {
-        const std::string next = nextDateText(question.dateText);
-        sql += " AND time >= '" + question.dateText + " 00:00:00' AND time < '" + next
-            + " 00:00:00'";
+        CheckWsprLiveDate(question.dateText);
+        sql += " AND time >= '" + question.dateText + " 00:00:00' AND time <= '" + question.dateText
+            + " 23:59:59'";
     }
     if (!question.reporter.empty())
         sql += " AND rx_sign = "

@@ -18,10 +18,11 @@ public:
     using VindroskError::VindroskError;
 };
 
-/// The columns the question selects, in the order of the answer's cells.
-inline constexpr std::array<std::string_view, 11> WsprLiveColumns
-    = {"time",  "tx_sign", "frequency", "snr",      "drift",  "tx_loc",
-       "power", "rx_sign", "rx_loc",    "distance", "version"};
+/// The columns the question selects, in the order of the answer's cells. The band is asked
+/// for so that every row can be checked against the question.
+inline constexpr std::array<std::string_view, 12> WsprLiveColumns
+    = {"time",  "tx_sign", "frequency", "snr",      "drift",   "tx_loc",
+       "power", "rx_sign", "rx_loc",    "distance", "version", "band"};
 
 /// What the main window (or the command line) asks for.
 struct WsprLiveQuestion {
@@ -44,6 +45,14 @@ struct WsprLiveQuestion {
 /// @throws WsprLiveQueryError for a position outside the list (-1: no item selected).
 [[nodiscard]] int WsprLiveLimit(int position);
 
+/// Checks a date text of a question: a calendar date "YYYY-MM-DD" that ClickHouse's DateTime
+/// holds, from 1970-01-01 to 2105-12-31.
+///
+/// @throws WsprLiveQueryError for a text that is not a calendar date, and "Cannot ask
+///   wspr.live for the date D: it holds times from 1970-01-01 to 2105-12-31" for a date
+///   outside that range.
+void CheckWsprLiveDate(const std::string& dateText);
+
 /// Writes a text as a ClickHouse string literal: in single quotes, with every backslash and
 /// every single quote escaped by a backslash; all other bytes, UTF-8 included, as they are.
 ///
@@ -55,14 +64,14 @@ struct WsprLiveQuestion {
 
 /// The SQL text of the question:
 /// "SELECT <columns> FROM wspr.rx WHERE tx_sign = '<SENDER>'" then " AND band = <code>"
-/// unless the band is "All", " AND time >= '<date> 00:00:00' AND time < '<next date> 00:00:00'"
+/// unless the band is "All", " AND time >= '<date> 00:00:00' AND time <= '<date> 23:59:59'"
 /// unless the date is empty, " AND rx_sign = '<REPORTER>'" when a reporter is given, and
 /// " ORDER BY time DESC, id DESC LIMIT <n> FORMAT JSONCompact". The callsigns are upper-cased
 /// (A-Z only; the database stores callsigns so); spots of the same second come newest
 /// report first.
 ///
-/// @throws WsprLiveQueryError for a band or limit outside its list, a date text that is not a
-///   calendar date "YYYY-MM-DD", and a callsign holding a control byte.
+/// @throws WsprLiveQueryError for a band or limit outside its list, a date text that
+///   CheckWsprLiveDate refuses, and a callsign holding a control byte.
 [[nodiscard]] std::string BuildWsprLiveQuery(const WsprLiveQuestion& question);
 
 /// The address of the question: base + "/?query=" + the SQL text percent-encoded whole.

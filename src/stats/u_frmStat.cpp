@@ -1,4 +1,5 @@
 #include "u_frmStat.h"
+#include "ui_u_frmStat.h"
 
 #include "AxisTicks.h"
 #include "ReporterTableModel.h"
@@ -131,17 +132,18 @@ void addRingLabels(QPolarChart* chart, const QValueAxis* radial, const AxisTicks
 
 } // namespace
 
-TfrmStat::TfrmStat(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
-    ui.setupUi(this);
+TfrmStat::TfrmStat(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), ui(std::make_unique<Ui::frmStat>()) {
+    ui->setupUi(this);
     reporterModel = new ReporterTableModel(this);
-    ui.tblReporters->setModel(reporterModel);
-    ui.tblReporters->verticalHeader()->hide();
+    ui->tblReporters->setModel(reporterModel);
+    ui->tblReporters->verticalHeader()->hide();
     // Every column as wide as its head and its cells at least, the room to spare shared out.
-    ui.tblReporters->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ui.tblReporters->viewport()->installEventFilter(this);
-    ui.tblReporters->sortByColumn(ReporterTableModel::Spots, Qt::DescendingOrder);
+    ui->tblReporters->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ui->tblReporters->viewport()->installEventFilter(this);
+    ui->tblReporters->sortByColumn(ReporterTableModel::Spots, Qt::DescendingOrder);
 
-    connect(ui.tblReporters, &QAbstractItemView::doubleClicked, this,
+    connect(ui->tblReporters, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { tblReportersDblClick(index.row()); });
     setLines({});
 }
@@ -155,7 +157,7 @@ void TfrmStat::setHandOver(HandOver newHandOver) {
 void TfrmStat::setLines(std::vector<std::string> newLines) {
     lines = std::move(newLines);
     stats = ComputeSpotStatistics(lines);
-    ui.lblSummary->setText(SummaryText(stats));
+    ui->lblSummary->setText(SummaryText(stats));
     reporterModel->setReporters(stats.reporters);
     fitColumns();
     drawRose();
@@ -182,15 +184,15 @@ void TfrmStat::tblReportersDblClick(int row) {
 }
 
 bool TfrmStat::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.tblReporters->viewport() && event->type() == QEvent::Resize)
+    if (watched == ui->tblReporters->viewport() && event->type() == QEvent::Resize)
         fitColumns();
     return QWidget::eventFilter(watched, event);
 }
 
 void TfrmStat::fitColumns() {
-    QHeaderView* header = ui.tblReporters->horizontalHeader();
+    QHeaderView* header = ui->tblReporters->horizontalHeader();
     // The widest cell, through the view's public face (the table hides it).
-    const QAbstractItemView* cells = ui.tblReporters;
+    const QAbstractItemView* cells = ui->tblReporters;
     const int columns = reporterModel->columnCount();
     std::vector<int> widths;
     int total = 0;
@@ -200,7 +202,7 @@ void TfrmStat::fitColumns() {
         total += widths.back();
     }
     // Beyond the room there is, the table scrolls sideways rather than cut a head.
-    const int spare = std::max(0, ui.tblReporters->viewport()->width() - total);
+    const int spare = std::max(0, ui->tblReporters->viewport()->width() - total);
     for (int column = 0; column < columns; ++column) {
         const int share = spare / columns + (column < spare % columns ? 1 : 0);
         header->resizeSection(column, widths[static_cast<std::size_t>(column)] + share);
@@ -244,7 +246,7 @@ QString TfrmStat::SummaryText(const SpotStatistics& s) {
 }
 
 void TfrmStat::drawRose() {
-    auto* chart = freshChart<QPolarChart>(ui.chartRose);
+    auto* chart = freshChart<QPolarChart>(ui->chartRose);
     chart->setTitle(tr("Spot etter retning og avstand"));
 
     // Angles run clockwise from north at the top, as on the map.
@@ -300,12 +302,12 @@ void TfrmStat::drawRose() {
         notes << tr("%1 spot ved egen lokator (uten retning)").arg(stats.ownLocatorSpots);
     if (stats.spotsWithoutDistance > 0)
         notes << tr("%1 spot uten avstand").arg(stats.spotsWithoutDistance);
-    ui.lblRoseNote->setText(notes.join(QStringLiteral("   ")));
-    ui.lblRoseNote->setVisible(!notes.isEmpty());
+    ui->lblRoseNote->setText(notes.join(QStringLiteral("   ")));
+    ui->lblRoseNote->setVisible(!notes.isEmpty());
 }
 
 void TfrmStat::drawHours() {
-    auto* chart = freshChart<QChart>(ui.chartHours);
+    auto* chart = freshChart<QChart>(ui->chartHours);
     chart->setTitle(tr("Spot per time (UTC)"));
     chart->legend()->hide();
 
@@ -336,7 +338,7 @@ void TfrmStat::drawHours() {
 }
 
 void TfrmStat::drawTimeOfDay() {
-    auto* chart = freshChart<QChart>(ui.chartTimeOfDay);
+    auto* chart = freshChart<QChart>(ui->chartTimeOfDay);
     chart->setTitle(tr("SNR og avstand over døgnet (UTC)"));
 
     auto* snr = new QScatterSeries;

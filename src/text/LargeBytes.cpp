@@ -13,9 +13,9 @@ std::size_t roundedUpToHugePages(std::size_t bytes) {
     return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
 }
 
-} // namespace
-
-char* MapLargeBytes(std::size_t& bytes) {
+/// Fresh memory for at least bytes bytes, starting on a huge-page boundary; bytes is set to
+/// the length mapped (whole huge pages). nullptr when there is no memory.
+char* mapLargeBytes(std::size_t& bytes) {
     bytes = roundedUpToHugePages(bytes == 0 ? 1 : bytes);
     // One huge page more than asked for, so that an aligned start lies inside; the rest is
     // given back at once.
@@ -33,26 +33,18 @@ char* MapLargeBytes(std::size_t& bytes) {
     return text;
 }
 
-char* GrowLargeBytes(char* start, std::size_t oldBytes, std::size_t& bytes) {
-    bytes = roundedUpToHugePages(bytes);
-    // The pages move to their new place without a copy.
-    void* const moved = ::mremap(start, oldBytes, bytes, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED)
-        return nullptr;
-    ::madvise(moved, bytes, MADV_HUGEPAGE);
-    return static_cast<char*>(moved);
-}
-
-void UnmapLargeBytes(char* start, std::size_t bytes) {
+void unmapLargeBytes(char* start, std::size_t bytes) {
     if (start != nullptr)
         ::munmap(start, bytes);
 }
 
-LargeBuffer::LargeBuffer(std::size_t bytes) : length(bytes), start(MapLargeBytes(length)) {
+} // namespace
+
+LargeBuffer::LargeBuffer(std::size_t bytes) : length(bytes), start(mapLargeBytes(length)) {
     if (start == nullptr)
         throw std::bad_alloc();
 }
 
 LargeBuffer::~LargeBuffer() {
-    UnmapLargeBytes(start, length);
+    unmapLargeBytes(start, length);
 }

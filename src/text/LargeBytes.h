@@ -1,23 +1,13 @@
-// Memory of its own for large texts (a page of many megabytes, its analysis lines): mapped
-// directly, in huge pages where the system allows them. On a virtual machine every fresh
-// 4 KiB page costs microseconds, and a large text fills thousands of them.
+// Memory of its own for a large text (a page of many megabytes read whole): mapped directly,
+// in huge pages where the system allows them. On a virtual machine every fresh 4 KiB page
+// costs a fault of its own, and a large text fills thousands of them (BENCHMARKS.md).
 #pragma once
 
 #include <cstddef>
 
-/// Fresh memory for at least bytes bytes, starting on a huge-page boundary; bytes is set to
-/// the length mapped (whole huge pages). nullptr when there is no memory.
-[[nodiscard]] char* MapLargeBytes(std::size_t& bytes);
-
-/// Grows memory of MapLargeBytes (its length oldBytes) to at least bytes bytes, moved when
-/// need be, its contents kept; bytes is set to the new length. nullptr when there is no
-/// memory, the old memory then unchanged.
-[[nodiscard]] char* GrowLargeBytes(char* start, std::size_t oldBytes, std::size_t& bytes);
-
-/// Gives back memory of MapLargeBytes or GrowLargeBytes.
-void UnmapLargeBytes(char* start, std::size_t bytes);
-
-/// Memory of MapLargeBytes, given back when the holder goes.
+/// Fresh memory for at least bytes bytes, mapped for it and starting on a huge-page boundary,
+/// given back when the holder goes. Its plain form is std::make_unique_for_overwrite<char[]>:
+/// the same bytes, in pages the system hands out one at a time.
 class LargeBuffer {
 public:
     /// @throws std::bad_alloc when there is no memory.

@@ -4,31 +4,10 @@
 #include "text/ConversionError.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
 std::int32_t TextToInteger(std::string_view text) {
-    // The form nearly every field has: an optional sign and one to nine decimal digits, which
-    // cannot overflow. Anything else takes the general road below.
-    {
-        const bool negative = !text.empty() && text.front() == '-';
-        const std::size_t first = negative || (!text.empty() && text.front() == '+') ? 1 : 0;
-        const std::size_t digits = text.size() - first;
-        if (digits >= 1 && digits <= 9) {
-            std::int32_t value = 0;
-            std::size_t at = first;
-            for (; at < text.size(); ++at) {
-                const auto digit = static_cast<unsigned char>(text[at] - '0');
-                if (digit > 9)
-                    break;
-                value = value * 10 + digit;
-            }
-            if (at == text.size())
-                return negative ? -value : value;
-        }
-    }
-
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
         ++pos;
@@ -90,15 +69,10 @@ std::string IntegerToText(std::int64_t value) {
 }
 
 std::string RoundedToText(double value) {
-    double rounded = std::round(value); // halves away from zero
-    if (rounded == 0.0)
-        rounded = 0.0; // no "-0"
-    // Whole numbers of the int64 range are written as integers rather than by formatting a
-    // double (BENCHMARKS.md has why); anything else (huge values, infinities, NaN) goes
-    // through printf.
-    constexpr double int64Bound = 9223372036854775808.0; // 2^63
-    if (rounded > -int64Bound && rounded < int64Bound)
+    const double rounded = RoundedForText(value);
+    if (FitsIntegerText(rounded))
         return std::to_string(static_cast<std::int64_t>(rounded));
+    // Beyond the 64-bit range, infinite or not a number.
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;

@@ -2,6 +2,7 @@
 // rows and analysis lines, integers and rounded doubles written into analysis lines.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,17 +37,7 @@ void AppendRoundedText(std::string& text, double value);
 /// The whole number RoundedToText writes for value: rounded with halves away from zero, never
 /// -0.
 [[nodiscard]] inline double RoundedForText(double value) {
-    // std::round without the call: below 2^52 the fraction value - truncated is exact, from
-    // there on every double is whole (or infinite, or not a number), as round leaves it.
-    constexpr double wholeFrom = 4503599627370496.0; // 2^52
-    double rounded = value;
-    if (value > -wholeFrom && value < wholeFrom) {
-        const auto truncated = static_cast<double>(static_cast<std::int64_t>(value));
-        const double fraction = value - truncated;
-        rounded = fraction >= 0.5 ? truncated + 1.0
-            : fraction <= -0.5    ? truncated - 1.0
-                                  : truncated;
-    }
+    const double rounded = std::round(value); // halves away from zero
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 

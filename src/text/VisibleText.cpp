@@ -29,3 +29,13 @@ std::string VisibleText(std::string_view text) {
 std::string QuotedText(std::string_view text) {
     return "\"" + VisibleText(text) + "\"";
 }
+
+std::string_view FirstCharacters(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < text.size() && count < n; ++count) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}

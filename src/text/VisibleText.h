@@ -3,6 +3,7 @@
 // written out visibly instead.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,11 @@
 /// @param[in] text the text (bytes).
 /// @return "\"" + VisibleText(text) + "\"".
 [[nodiscard]] std::string QuotedText(std::string_view text);
+
+/// The first n UTF-8 characters of a text, for a message that shows no more of it (a byte
+/// that does not begin a character counts as one).
+///
+/// @param[in] text the text (bytes).
+/// @param[in] n the number of characters kept.
+/// @return the start of the text, never cut inside a character.
+[[nodiscard]] std::string_view FirstCharacters(std::string_view text, std::size_t n);

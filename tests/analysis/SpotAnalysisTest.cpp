@@ -303,9 +303,9 @@ TEST(SpotRowAnalyserLocatorReuse, GivesLinesOfFreshAnalyser) {
 }
 
 // Each reporter's distance and bearing are kept while the transmitter's locator stays the
-// same. Over reporters met again under changing transmitter's locators, more reporters than
-// the analyser keeps at once, locators in both cases, of four characters, naming no place
-// and failing to convert, every line is the one a fresh analyser writes.
+// same. Over reporters met again under changing transmitter's locators, thousands of them, locators
+// in both cases, of four characters, naming no place and failing to convert, every line is the one
+// a fresh analyser writes.
 TEST(SpotRowAnalyserReporterReuse, GivesLinesOfFreshAnalyser) {
     const auto reporterGrid = [](int n) {
         std::string grid = {static_cast<char>('A' + n % 18),
@@ -357,8 +357,7 @@ TEST(SpotRowAnalyserReporterReuse, GivesLinesOfFreshAnalyser) {
 }
 
 // The fields the analysis reads are those SpotField gives, wherever their semicolons fall in
-// the row (the row is searched sixteen bytes at a time, its last bytes on their own) and
-// however many of them the row holds.
+// the row and however many of them the row holds.
 TEST(SpotRowAnalyserFields, AreThoseOfSpotField) {
     const std::string tails[] = {"",
                                  ";",
@@ -432,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AnalysisLineAppend, testing::ValuesIn(appendCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 // AnalysisText holds what AppendAnalysisLine writes, line after line, as it grows from a few
-// lines to megabytes (moved from the heap into memory of its own, then grown there), lines
-// with numbers beyond the 64-bit range among them; clear() starts it afresh.
+// lines to megabytes, lines with numbers beyond the 64-bit range among them; clear() starts
+// it afresh.
 TEST(AnalysisTextGrowth, HoldsTheAppendedLines) {
     AnalysisText text;
     for (int round = 0; round < 2; ++round) {

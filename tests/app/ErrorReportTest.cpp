@@ -77,6 +77,31 @@ TEST_F(ErrorReportTest, ReportedLaterArrivesFromTheEventLoop) {
     EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("later."));
 }
 
+// While the start is timed, a report is written on standard error as well, before the box;
+// otherwise only the box shows it.
+TEST_F(ErrorReportTest, TimedStartWritesTheReportOnStandardError) {
+    const struct {
+        const char* name;
+        bool probing;
+        const char* written;
+    } cases[] = {
+        {"Timed", true, "vindrosk-error-report Unable to open file \"./x.bmp\"\n"},
+        {"Untimed", false, ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.probing)
+            qputenv(VindroskApplication::StartupProbeVariable, "1");
+        testing::internal::CaptureStderr();
+        VindroskApplication::reportError(std::runtime_error("Unable to open file \"./x.bmp\""));
+        const std::string written = testing::internal::GetCapturedStderr();
+        qunsetenv(VindroskApplication::StartupProbeVariable);
+        EXPECT_EQ(written, testCase.written);
+    }
+    ASSERT_EQ(boxes.errorReports.size(), 2u);
+    EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("Unable to open file \"./x.bmp\"."));
+}
+
 // The first-paint report of the start-up measurement (VINDROSK_STARTUP_PROBE).
 TEST(FirstPaintReportTest, OneLineAfterTheWindowIsPaintedThenTheFollowUp) {
     auto* application = qobject_cast<VindroskApplication*>(QCoreApplication::instance());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
 
 namespace {
 
@@ -74,6 +75,17 @@ TEST_F(ExportTest, CsvHoldsHeaderAndLinesInUtf8) {
     EXPECT_EQ(contents(answer).toStdString(), std::string(Header) + Lines[0] + "\n");
 }
 
+// A line edited into the list is written so that a spreadsheet reads its cells as texts.
+TEST_F(ExportTest, CsvHoldsNoFormula) {
+    answer = workingDirectory.path() + QStringLiteral("/liste.csv");
+    window.findChild<LineListView*>("SynEdit3")
+        ->setLines({Lines[0], "2022-05-10 12:22;@x;IO91WM;-21;37;1156;221;\"2"});
+    window.SaveListClick();
+    EXPECT_EQ(contents(answer).toStdString(),
+              std::string(Header) + Lines[0] + "\n"
+                  + "2022-05-10 12:22;'@x;IO91WM;-21;37;1156;\"221;\"\"2\"\n");
+}
+
 TEST_F(ExportTest, CancelledDialogWritesNothing) {
     answer.clear();
     const QStringList before = folderEntries();
@@ -90,18 +102,81 @@ TEST_F(ExportTest, PngIsTheMapAsShownWithItsMarkers) {
     answer = workingDirectory.path() + QStringLiteral("/kart.png");
     window.SaveMapClick();
     EXPECT_TRUE(boxes.saveFailures.empty());
-    EXPECT_EQ(suggestions, QStringList{QStringLiteral("vindrosk-kart-2022-05-10.png")});
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Lagre kart som PNG")});
+    EXPECT_EQ(suggestions, QStringList{QStringLiteral("vindrosk-QX9ZZQ-2022-05-10.png")});
     QImage written(answer, "PNG");
     ASSERT_FALSE(written.isNull());
     written = written.convertToFormat(QImage::Format_RGB32);
+    // The map, then the strip below it.
     const QImage shown = window.mapBitmap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(written, shown);
+    EXPECT_GT(written.height(), shown.height());
+    EXPECT_EQ(written.copy(shown.rect()), shown);
     // The markers are in it: red rings on the one-colour picture.
     int red = 0;
     for (int y = 0; y < written.height(); ++y)
         for (int x = 0; x < written.width(); ++x)
             red += written.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 0);
+}
+
+// The strip drawn by the program's own text drawing: compared with the same lines drawn in the
+// same font on white, so that the strip holds exactly those words.
+QImage ExpectedStrip(const QWidget& canvas, const QStringList& lines, QSize size,
+                     int dotsPerMeter) {
+    QImage strip(size, QImage::Format_RGB32);
+    strip.setDotsPerMeterX(dotsPerMeter);
+    strip.setDotsPerMeterY(dotsPerMeter);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    painter.setFont(canvas.font());
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(0, 0, size.width() - 1, 0);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics = painter.fontMetrics();
+    int baseline = 6 + metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(QPoint(6, baseline), line);
+        baseline += metrics.height();
+    }
+    return strip;
+}
+
+// The corner notes and the strip naming what was fetched are in the saved picture.
+TEST_F(ExportTest, PngHoldsTheCornerNotesAndTheStrip) {
+    // Two spots beyond the 3000 km rim: a note in the corner.
+    window.findChild<LineListView*>("SynEdit3")
+        ->setLines({"2022-05-10 12:22;QX7RPT;FN31PR;-21;37;5900;290",
+                    "2022-05-10 12:24;QX8ABC;PM95VQ;-5;37;8000;40"});
+    window.FormActivate();
+    window.Update();
+    ASSERT_EQ(window.mapNotes(), QStringList{QStringLiteral("2 spot utenfor 3000 km")});
+    answer = workingDirectory.path() + QStringLiteral("/kart.png");
+    window.SaveMapClick();
+    QImage written(answer, "PNG");
+    ASSERT_FALSE(written.isNull());
+    written = written.convertToFormat(QImage::Format_RGB32);
+    const QImage map = window.mapBitmap().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(written.height(), map.height() + 20);
+    // The note's box in the lower left corner: its grey frame and white inside, where the
+    // bitmap has the picture's colour.
+    EXPECT_EQ(map.pixel(20, 690), PictureColour.rgb());
+    EXPECT_NE(written.pixel(20, 690), PictureColour.rgb());
+    EXPECT_EQ(written.copy(0, 0, 705, 600), map.copy(0, 0, 705, 600));
+    // The strip: the lines as savedMapLines gives them, drawn in the map's font.
+    const QStringList lines = window.savedMapLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Sender QX9ZZQ · QRA  · bånd 80m · 2022-05-10"));
+    EXPECT_EQ(lines[1], QStringLiteral("Kilde WSPRnet · ikke hentet"));
+    const QRect stripArea(0, map.height(), written.width(), written.height() - map.height());
+    const QImage strip = written.copy(stripArea);
+    EXPECT_EQ(strip,
+              ExpectedStrip(*window.findChild<QWidget*>("PaintBox1"), lines, stripArea.size(),
+                            map.dotsPerMeterX()));
+    int dark = 0;
+    for (int y = 1; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            dark += qGray(strip.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 100) << "the strip holds text";
 }
 
 TEST_F(ExportTest, SaveMapIsOfferedOnlyWhileAMapIsShown) {

@@ -15,11 +15,13 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -296,7 +298,7 @@ TEST_F(HentLoggTest, PageWithoutATableRowIsSaidInTheMapCorner) {
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_TRUE(boxes.errorReports.empty());
     EXPECT_TRUE(lines("SynEdit3").empty());
-    EXPECT_EQ(window.mapNotes(), QStringList{QStringLiteral("the page holds no spot table")});
+    EXPECT_EQ(window.mapNotes(), QStringList{QStringLiteral("Siden har ingen spot-tabell")});
     const QImage shown = Child<QWidget>(window, "PaintBox1")->grab().toImage();
     EXPECT_NE(shown.pixel(20, 690), PictureColour.rgb()); // the note's box
     EXPECT_EQ(shown.pixel(352, 352), PictureColour.rgb());
@@ -308,6 +310,21 @@ TEST_F(HentLoggTest, PageWithoutATableRowIsSaidInTheMapCorner) {
     EXPECT_EQ(
         Child<QWidget>(window, "PaintBox1")->grab().toImage().convertToFormat(QImage::Format_RGB32),
         window.mapBitmap());
+}
+
+// The saved map's strip names what the last completed fetch was made for, and when.
+TEST_F(HentLoggTest, SavedMapStripNamesTheFetch) {
+    window.setFetchClock(
+        [] { return QDateTime(QDate(2022, 5, 10), QTime(14, 3, 7), QTimeZone::utc()); });
+    const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})));
+    fetchFrom(server);
+    const QStringList fetched
+        = {QStringLiteral("Sender QX9ZZQ · QRA JO59JW · bånd 80m · 2022-05-10"),
+           QStringLiteral("Kilde WSPRnet · hentet 2022-05-10 14:03:07 UTC")};
+    EXPECT_EQ(window.savedMapLines(), fetched);
+    // Typing another sender afterwards does not change what the map shows.
+    Child<QLineEdit>(window, "leSpottedCS")->setText(QStringLiteral("QX1ABC"));
+    EXPECT_EQ(window.savedMapLines(), fetched);
 }
 
 TEST_F(HentLoggTest, FailedFetchShowsItsBoxUnderTheBusyCursor) {

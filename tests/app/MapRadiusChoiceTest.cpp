@@ -295,8 +295,8 @@ TEST(MapRadiusSettingWrite, EveryChoiceReadsBackExactly) {
     for (const double radiusKm : MapRadiusChoicesKm) {
         SCOPED_TRACE(radiusKm);
         {
-            QSettings settings(folder.filePath("vindrosk.conf"), QSettings::IniFormat);
-            MapRadiusSetting::write(settings, radiusKm);
+            SettingsFile settings(folder.filePath("vindrosk.conf"));
+            EXPECT_EQ(MapRadiusSetting::write(settings, radiusKm), QString());
         }
         const QSettings settings(folder.filePath("vindrosk.conf"), QSettings::IniFormat);
         EXPECT_EQ(MapRadiusSetting::read(settings), radiusKm);

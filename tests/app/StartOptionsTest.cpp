@@ -1,13 +1,18 @@
 // The command line, the server base address settings, the source and an unreadable settings
 // file.
 #include "StartOptions.h"
+#include "MapRadiusSetting.h"
+#include "SettingsFile.h"
 
 #include "retrieval/SpotQuery.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +54,10 @@ const CommandLineCase CommandLineCases[] = {
      {Program, "--version"},
      Action::ShowVersion,
      std::nullopt,
-     QStringLiteral("vindrosk (Vindrosk) 0.5.0\n")},
+     QStringLiteral(
+         "vindrosk (Vindrosk) 0.5.0\n"
+         "Copyright (C) 2026 Vindrosk developers.\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n")},
     {"Help",
      {Program, "--help"},
      Action::ShowHelp,
@@ -197,8 +205,9 @@ TEST(SettingsProblemTest, UnreadableFileIsToldAndLeftAlone) {
             file.write(c.content);
         }
         {
-            QSettings settings(path, QSettings::IniFormat);
-            EXPECT_EQ(StartOptions::settingsProblem(settings),
+            SettingsFile file(path);
+            const QSettings& settings = file.settings();
+            EXPECT_EQ(file.problem(),
                       QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ")
                           + c.reason + QStringLiteral("; the default server is used"));
             const StartOptions plain = StartOptions::parse({Program});
@@ -206,7 +215,9 @@ TEST(SettingsProblemTest, UnreadableFileIsToldAndLeftAlone) {
             EXPECT_EQ(plain.wsprLiveBaseAddress(settings).toStdString(),
                       DefaultWsprLiveBaseAddress);
             EXPECT_EQ(plain.source(settings), SpotSource::WsprNet);
-            StartOptions::storeSource(settings, SpotSource::WsprLive);
+            // A folder is no regular file: the choice is not stored, and the user is told.
+            EXPECT_EQ(StartOptions::storeSource(file, SpotSource::WsprLive).isEmpty(),
+                      !c.content.isEmpty());
         }
         if (!c.content.isEmpty()) {
             QFile file(path);
@@ -218,12 +229,111 @@ TEST(SettingsProblemTest, UnreadableFileIsToldAndLeftAlone) {
 
 TEST(SettingsProblemTest, ReadableOrMissingFileIsNoProblem) {
     QTemporaryDir directory;
-    QSettings missing(directory.filePath("missing.ini"), QSettings::IniFormat);
-    EXPECT_EQ(StartOptions::settingsProblem(missing), QString());
-    StartOptions::storeSource(missing, SpotSource::WsprLive);
+    SettingsFile missing(directory.filePath("missing.ini"));
+    EXPECT_EQ(missing.problem(), QString());
+    EXPECT_EQ(StartOptions::storeSource(missing, SpotSource::WsprLive), QString());
     QSettings reread(directory.filePath("missing.ini"), QSettings::IniFormat);
     EXPECT_EQ(StartOptions::settingsProblem(reread), QString());
     EXPECT_EQ(reread.value(StartOptions::SourceKey).toString(), QStringLiteral("wsprlive"));
+}
+
+} // namespace
+
+namespace {
+
+/// A FIFO at a path; false when it cannot be made.
+bool makeFifo(const QString& path) {
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// What stands in the settings file's place and is not a regular file is neither opened nor
+// replaced: the choice holds for the run, and the user is told once.
+TEST(SettingsFileTest, WhatIsNotARegularFileIsNeverOpenedNorReplaced) {
+    const struct {
+        const char* name;
+        bool symlink; // the settings file is a symlink to it
+        bool folder; // a folder, else a FIFO
+    } cases[] = {
+        {"Fifo", false, false},
+        {"SymlinkToAFifo", true, false},
+        {"SymlinkToAFolder", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir directory;
+        const QString target = directory.filePath(c.symlink ? "target" : "Vindrosk.conf");
+        const QString path = directory.filePath("Vindrosk.conf");
+        ASSERT_TRUE(c.folder ? QDir().mkdir(target) : makeFifo(target));
+        if (c.symlink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+
+        // A FIFO without a writer: opening it for reading would block here for ever.
+        SettingsFile file(path);
+        const StartOptions plain = StartOptions::parse({Program});
+        EXPECT_EQ(plain.source(file.settings()), SpotSource::WsprNet);
+        EXPECT_EQ(file.problem(),
+                  QStringLiteral("Cannot read the settings file ") + path
+                      + (c.folder ? QStringLiteral(": it is a folder")
+                                  : QStringLiteral(": it is not a regular file"))
+                      + QStringLiteral("; the default server is used"));
+        EXPECT_EQ(StartOptions::storeSource(file, SpotSource::WsprLive),
+                  QStringLiteral("Cannot store the settings in ") + path
+                      + QStringLiteral(": it is not a regular file"));
+        EXPECT_EQ(MapRadiusSetting::write(file, 6000), QString()); // told once
+        EXPECT_EQ(SettingsFile::typeOf(path),
+                  c.folder ? SettingsFile::Type::Folder : SettingsFile::Type::Other);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.symlink);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+    }
+}
+
+// A symlink to a regular file is followed: the file it leads to is read and written, and the
+// symlink stays.
+TEST(SettingsFileTest, SymlinkToARegularFileIsFollowed) {
+    QTemporaryDir directory;
+    const QString target = directory.filePath("elsewhere.conf");
+    const QString path = directory.filePath("Vindrosk.conf");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nSource=wsprlive\n");
+    }
+    ASSERT_TRUE(QFile::link(target, path));
+    {
+        SettingsFile file(path);
+        EXPECT_EQ(file.problem(), QString());
+        EXPECT_EQ(StartOptions::parse({Program}).source(file.settings()), SpotSource::WsprLive);
+        EXPECT_EQ(MapRadiusSetting::write(file, 6000), QString());
+    }
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    const QSettings reread(target, QSettings::IniFormat);
+    EXPECT_EQ(reread.value(MapRadiusSetting::Key).toDouble(), 6000.0);
+    EXPECT_EQ(reread.value(StartOptions::SourceKey).toString(), QStringLiteral("wsprlive"));
+}
+
+// The program's own settings file is where QSettings keeps those of "Vindrosk": a FIFO there
+// is found before anything opens it.
+TEST(SettingsFileTest, ProgramsFileIsFoundWhereQSettingsKeepsIt) {
+    QTemporaryDir directory;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory.path()));
+    ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("Vindrosk")));
+    const QString path = directory.filePath("Vindrosk/Vindrosk.conf");
+    {
+        const QSettings qtsOwn(StartOptions::SettingsOrganisation,
+                               StartOptions::SettingsApplication);
+        EXPECT_EQ(qtsOwn.fileName(), path);
+    }
+    ASSERT_TRUE(makeFifo(path));
+    const SettingsFile file;
+    EXPECT_EQ(file.fileName(), path);
+    EXPECT_TRUE(file.problem().contains(QStringLiteral("it is not a regular file")))
+        << file.problem().toStdString();
+    if (before.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", before);
 }
 
 } // namespace

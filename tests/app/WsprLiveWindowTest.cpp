@@ -147,10 +147,14 @@ TEST_F(WsprLiveHentLoggTest, FailuresShowTheirBoxAndNothingElse) {
         QString sender;
         QString message; // its start
     } cases[] = {
-        // The day after 9999-12-31 is beyond ClickHouse's DateTime: the server refuses.
-        {"Refused", ClickHouseServer::shared().baseAddress(), QDate(9999, 12, 31), "QX9ZZQ",
-         QStringLiteral("wspr.live refused the query: Code: 131, e.displayText() = "
-                        "DB::Exception: String is too long for DateTime")},
+        // Dates beyond ClickHouse's DateTime are not asked.
+        {"LastDateOfTheCalendar", ClickHouseServer::shared().baseAddress(), QDate(9999, 12, 31),
+         "QX9ZZQ",
+         QStringLiteral("Cannot ask wspr.live for the date 9999-12-31: it holds times from "
+                        "1970-01-01 to 2105-12-31")},
+        {"DateBefore1970", ClickHouseServer::shared().baseAddress(), QDate(1969, 12, 31), "QX9ZZQ",
+         QStringLiteral("Cannot ask wspr.live for the date 1969-12-31: it holds times from "
+                        "1970-01-01 to 2105-12-31")},
         // A path of the server that answers "Ok." to anything.
         {"UnexpectedAnswer", ClickHouseServer::shared().baseAddress() + "/replicas_status",
          QDate(2022, 5, 10), "QX9ZZQ",

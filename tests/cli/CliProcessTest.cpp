@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/LogCommand.h"
+#include "map/MapPictureTag.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -178,6 +181,23 @@ TEST_F(CliProcess, CsvWritesHeaderThenLines) {
     EXPECT_EQ(missing.out, "");
 }
 
+// A reporter a spreadsheet would run as a formula is written as a text; the other lines stand
+// as they are.
+TEST_F(CliProcess, CsvWritesNoFormula) {
+    SpotPageRow command;
+    command.reporter = "=cmd|'/C calc'!A0";
+    SpotPageRow sum;
+    sum.reporter = "+SUM(1)";
+    const ProcessResult result
+        = run({"--csv", "--page", pageFile(SpotPage({command, SpotPageRow{}, sum}))});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n"
+              "2022-05-10 12:22;'=cmd|'/C calc'!A0;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n"
+              "2022-05-10 12:22;'+SUM(1);IO91WM;-21;37;1156;221\n");
+}
+
 TEST_F(CliProcess, DateSelectsRows) {
     SpotPageRow otherDay;
     otherDay.timeStamp = "2022-05-09 23:58";
@@ -213,7 +233,9 @@ TEST_F(CliProcess, UnreadablePageFails) {
 
 // A page from anything that can be read is bounded by the fetch's body limit: a device, a
 // FIFO and a pipe that never end, a sparse file one byte too long. Each run is bounded in time,
-// so a reading that went on for ever fails the test instead of holding it.
+// so a reading that went on for ever fails the test instead of holding it. (A saved answer of
+// wspr.live meets its reader's own bounds first: nothing that is not JSON, 16 MiB without a
+// value, a row past the limit.)
 TEST_F(CliProcess, PageFromAStreamIsBounded) {
     const fs::path fifo = folder / "endless-fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -232,10 +254,6 @@ TEST_F(CliProcess, PageFromAStreamIsBounded) {
         std::string page; // as the message names it
     } cases[] = {
         {"DevZero", cli, {"--page", "/dev/zero"}, "/dev/zero"},
-        {"DevZeroAsWsprLiveAnswer",
-         cli,
-         {"--source", "wsprlive", "--page", "/dev/zero"},
-         "/dev/zero"},
         {"EndlessFifo", cli, {"--page", fifo.string()}, fifo.string()},
         {"EndlessPipe",
          "/bin/sh",
@@ -297,17 +315,15 @@ TEST_F(CliProcess, PageReadingEndsWhenMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
-    for (const char* source : {"wsprnet", "wsprlive"}) {
-        SCOPED_TRACE(source);
-        const ProcessResult result
-            = run({"60", "/usr/bin/prlimit", "--as=" + std::to_string(std::size_t{160} << 20),
-                   VINDROSK_CLI_PATH, "--source", source, "--page", "/dev/zero"},
-                  {}, "/usr/bin/timeout");
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err,
-                  "vindrosk-cli: cannot read page file '/dev/zero': Cannot allocate memory\n");
-    }
+    // A page without a line feed: its one line grows until memory runs out.
+    const ProcessResult result
+        = run({"60", "/usr/bin/prlimit", "--as=" + std::to_string(std::size_t{160} << 20),
+               VINDROSK_CLI_PATH, "--page", "/dev/zero"},
+              {}, "/usr/bin/timeout");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: cannot read page file '/dev/zero': Cannot allocate memory\n");
 }
 
 struct UsageCase {
@@ -350,6 +366,8 @@ TEST_F(CliProcess, VersionGoesToStandardOutput) {
     const ProcessResult result = run({"--version"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.out.starts_with("vindrosk-cli (Vindrosk) 0.5.0\n")) << result.out;
+    EXPECT_NE(result.out.find("\nLicense GPLv3+: GNU GPL version 3 or later "), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("WARRANTY"), std::string::npos);
     EXPECT_EQ(result.err, "");
 }
@@ -602,8 +620,12 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
     const std::string bytes = readFile(picture);
-    ASSERT_EQ(bytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(bytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
+    // The picture records what it was drawn for.
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(ReadMapPictureTag(std::span(head, MapPictureTagHeadBytes)),
+              (MapPictureTag{"FN42LI", 3000.0}));
 }
 
 // The whole earth leaves the square's corners, beyond the antipode, white; at 3000 km the
@@ -611,7 +633,7 @@ TEST_F(CliProcess, MakeMapWritesPicture) {
 TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const auto cornerOf = [](const std::string& bmp) {
         // The top-left pixel: the last row of the bottom-up picture, blue, green, red.
-        return bmp.substr(54 + 2116u * 704u, 3);
+        return bmp.substr(54 + MapPictureTagBytes + 2116u * 704u, 3);
     };
     const fs::path earth = folder / "earth.bmp";
     const ProcessResult result = run({"--make-map", "JO59JW", "--earth", "--out", earth.string()});
@@ -623,7 +645,7 @@ TEST_F(CliProcess, MakeMapDrawsTheRadiusAskedFor) {
     const std::string earthBytes = readFile(earth);
     const std::string nearBytes = readFile(near);
     const std::string wideBytes = readFile(wide);
-    ASSERT_EQ(earthBytes.size(), 54u + 2116u * 705u);
+    ASSERT_EQ(earthBytes.size(), 54u + MapPictureTagBytes + 2116u * 705u);
     ASSERT_EQ(nearBytes.size(), earthBytes.size());
     ASSERT_EQ(wideBytes.size(), earthBytes.size());
     EXPECT_EQ(cornerOf(earthBytes), "\xff\xff\xff");
@@ -804,9 +826,9 @@ TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
     const ClickHouseServer& database = ClickHouseServer::shared();
     const std::string saved = database.execute(
         "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
-        "version FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 "
-        "00:00:00' AND time < '2022-05-11 00:00:00' ORDER BY time DESC, id DESC LIMIT 100 FORMAT "
-        "JSONCompact");
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "LIMIT 100 FORMAT JSONCompact");
     const ProcessResult fromPage = run({"--source", "wsprlive", "--page", pageFile(saved)});
     const ProcessResult asked = run({"--source", "wsprlive", "--server", database.baseAddress()});
     ASSERT_EQ(fromPage.exitCode, 0) << fromPage.err;
@@ -821,6 +843,79 @@ TEST_F(CliProcess, WsprLivePageIsASavedAnswer) {
     EXPECT_TRUE(notAnAnswer.err.starts_with(
         "vindrosk-cli: Unexpected answer from wspr.live: the body is not JSON"))
         << notAnAnswer.err;
+}
+
+// A saved answer must answer the question the command line asks: the date, the sender and
+// the band are those of the options.
+TEST_F(CliProcess, WsprLivePageOfAnotherQuestionIsRefused) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const std::string saved = database.execute(
+        "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
+        "version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' AND band = 3 AND time >= "
+        "'2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' ORDER BY time DESC, id DESC "
+        "LIMIT 100 FORMAT JSONCompact");
+    const std::string page = pageFile(saved);
+    const struct {
+        const char* name;
+        std::vector<std::string> question;
+        const char* message;
+    } cases[] = {
+        {"OtherDate", {"--date", "1999-01-01"}, "row 1 is for another date (2022-05-10 "},
+        {"OtherSender", {"--call", "QX1ABC"}, "row 1 is for another sender (QX9ZZQ)"},
+        {"OtherBand", {"--band", "40m"}, "row 1 is for another band (80m)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--source", "wsprlive", "--page", page};
+        arguments.insert(arguments.end(), c.question.begin(), c.question.end());
+        const ProcessResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(std::string("vindrosk-cli: Unexpected answer from wspr.live: ")
+                                       + c.message,
+                                   0),
+                  0u)
+            << result.err;
+    }
+    // A broken time, edited into the saved answer.
+    std::string broken = saved;
+    const std::size_t time = broken.find("\"2022-05-10 ");
+    ASSERT_NE(time, std::string::npos);
+    broken.replace(time + 1, 19, "2022-99-99 99:99:99");
+    const ProcessResult result = run({"--source", "wsprlive", "--page", pageFile(broken)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: Unexpected answer from wspr.live: row 1 is not a time "
+              "(2022-99-99 99:99:99)\n");
+}
+
+// An answer of 255 MB of empty rows is read up to the first row past the limit, as it comes:
+// it never takes the memory of the whole.
+TEST_F(CliProcess, WsprLivePageOfManyRowsEndsAtTheLimit) {
+    const fs::path path = folder / "many-rows.json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "{\"meta\": [";
+        for (const std::string_view column : WsprLiveColumns)
+            file << (column == "time" ? "" : ",") << "{\"name\": \"" << column << "\"}";
+        file << "], \"data\": [";
+        std::string block;
+        for (int i = 0; i < 1 << 16; ++i)
+            block += "[],";
+        for (std::size_t written = 0; written < 255'000'000; written += block.size())
+            file << block;
+        file << "[]], \"rows\": 85000001}";
+    }
+    const ProcessResult result = run({"--source", "wsprlive", "--page", path.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: Unexpected answer from wspr.live: at least 101 rows, "
+              "more than the 100 asked for\n");
+    if (PeakMemoryMeaningful) {
+        EXPECT_LT(result.peakMemoryKb * 1024, 150'000'000) << "peak resident memory";
+    }
 }
 
 TEST_F(CliProcess, WsprLiveFailuresExitOne) {
@@ -839,6 +934,16 @@ TEST_F(CliProcess, WsprLiveFailuresExitOne) {
          {"--source", "wsprlive", "--server", database.baseAddress() + "/ping?"},
          2,
          "vindrosk-cli: option '--server': Invalid address: "},
+        {"DateBefore1970",
+         {"--source", "wsprlive", "--date", "1969-12-31"},
+         2,
+         "vindrosk-cli: Cannot ask wspr.live for the date 1969-12-31: it holds times from "
+         "1970-01-01 to 2105-12-31\nTry 'vindrosk-cli --help'"},
+        {"LastDateOfTheCalendar",
+         {"--date", "9999-12-31", "--source", "wsprlive", "--page", "/nonexistent"},
+         2,
+         "vindrosk-cli: Cannot ask wspr.live for the date 9999-12-31: it holds times from "
+         "1970-01-01 to 2105-12-31\nTry 'vindrosk-cli --help'"},
         {"DatabaseDown",
          {"--source", "wsprlive", "--server",
           "http://127.0.0.1:" + std::to_string(FakeSpotServer::freePort())},

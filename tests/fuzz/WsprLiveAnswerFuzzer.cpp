@@ -3,15 +3,19 @@
 //
 // Checked: an answer is refused only with WsprLiveAnswerError; an accepted one gives at most
 // the limit of rows, each of 14 cells whose first is a "yyyy-mm-dd hh:mm" time stamp and with
-// no line end inside. A literal is refused only for a control byte; otherwise read back by
-// ClickHouse's rules (a backslash takes the next byte as it is) it is the text again.
+// no line end inside. The body read in pieces (cut where the bytes say, so every input cuts
+// its own way) gives the same rows, or the same message, as the body read whole. A literal is
+// refused only for a control byte; otherwise read back by ClickHouse's rules (a backslash takes the
+// next byte as it is) it is the text again.
 #include "FuzzCheck.h"
 
 #include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveQuery.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,26 @@ bool readLiteral(const std::string& literal, std::string& text) {
     return true;
 }
 
+/// The rows of the body read in pieces, or the message that refused it.
+std::vector<std::string> readInPieces(std::string_view body, std::size_t limit,
+                                      std::string& message) {
+    WsprLiveAnswerReader reader(limit);
+    try {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if ((static_cast<unsigned char>(body[i]) * 31u + i) % 13u == 0) {
+                reader.feed(body.substr(from, i + 1 - from));
+                from = i + 1;
+            }
+        }
+        reader.feed(body.substr(from));
+        return reader.finish();
+    } catch (const WsprLiveAnswerError& error) {
+        message = error.what();
+    }
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -48,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::size_t limit = data[0];
     const std::string_view body = FuzzText(data + 1, size - 1);
 
+    std::string piecesMessage;
+    const std::vector<std::string> piecesRows = readInPieces(body, limit, piecesMessage);
     try {
         const std::vector<std::string> rows = WsprLiveSpotRows(body, limit);
+        FuzzRequire(piecesMessage.empty() && piecesRows == rows, "in pieces the same rows");
         FuzzRequire(rows.size() <= limit, "no more rows than the limit");
         for (const std::string& row : rows) {
             FuzzRequire(std::count(row.begin(), row.end(), ';') == 13, "14 cells");
@@ -62,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FuzzRequire(
             std::string_view(error.what()).starts_with("Unexpected answer from wspr.live: "),
             "the refusal's message");
+        FuzzRequire(piecesMessage == error.what(), "in pieces the same message");
     }
 
     try {

@@ -3,6 +3,7 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include "TemporaryFolder.h"
+#include "map/MapPictureTag.h"
 #include "map/MapRadius.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 #include "map/mapmaker/MakeMapCommand.h"
@@ -36,7 +37,9 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 namespace {
 
 constexpr std::size_t rowBytes = 2116; // 705 × 3 padded to four
-constexpr std::size_t pictureFileBytes = 54 + rowBytes * 705;
+// The headers, then the tag of the locator and radius.
+constexpr std::size_t pixelOffset = 54 + MapPictureTagBytes;
+constexpr std::size_t pictureFileBytes = pixelOffset + rowBytes * 705;
 
 std::vector<unsigned char> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,7 +57,7 @@ std::uint32_t read32(const std::vector<unsigned char>& bytes, std::size_t at) {
 
 // The pixel at (x, y) from the top-left corner of a 705 × 705 bottom-up BMP.
 Rgb pixelAt(const std::vector<unsigned char>& bmp, int x, int y) {
-    const std::size_t at = 54 + std::size_t(704 - y) * rowBytes + std::size_t(x) * 3;
+    const std::size_t at = pixelOffset + std::size_t(704 - y) * rowBytes + std::size_t(x) * 3;
     return {bmp[at + 2], bmp[at + 1], bmp[at]};
 }
 
@@ -79,14 +82,15 @@ TEST_F(AzimuthalMapPictureTest, IsA705By705TwentyFourBitBmp) {
     EXPECT_EQ(picture[0], 'B');
     EXPECT_EQ(picture[1], 'M');
     EXPECT_EQ(read32(picture, 2), pictureFileBytes);
-    EXPECT_EQ(read32(picture, 10), 54u);
+    EXPECT_EQ(read32(picture, 10), pixelOffset);
     EXPECT_EQ(read32(picture, 14), 40u); // BITMAPINFOHEADER
     EXPECT_EQ(read32(picture, 18), 705u); // width
     EXPECT_EQ(read32(picture, 22), 705u); // height, positive: bottom-up
     EXPECT_EQ(picture[28] | picture[29] << 8, 24); // bits per pixel
     EXPECT_EQ(read32(picture, 30), 0u); // no compression
     for (int y = 0; y < 705; ++y)
-        ASSERT_EQ(picture[54 + std::size_t(y) * rowBytes + rowBytes - 1], 0) << "row " << y;
+        ASSERT_EQ(picture[pixelOffset + std::size_t(y) * rowBytes + rowBytes - 1], 0)
+            << "row " << y;
 }
 
 // The picture that ships with the program is the generator's 3000 km picture for JO59JW, byte

@@ -1,11 +1,18 @@
 // The BMP writer's layout, byte by byte on a picture small enough to check by hand.
 #include "map/mapmaker/Bmp24.h"
 
+#include "TemporaryFolder.h"
 #include "text/VindroskError.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -55,6 +62,87 @@ TEST(Bmp24Test, WritesHeadersAndBottomUpRows) {
         3,  2,  1,  6,  5,  4,  9,  8,  7,  0, 0, 0, // top row
     };
     EXPECT_EQ(pixels, expected);
+}
+
+// A block between the headers and the pixels (the map picture's tag) moves the pixel offset
+// and the file size, and nothing else.
+TEST(Bmp24Test, PutsABlockBeforeThePixels) {
+    const std::vector<unsigned char> rgb(18, 7);
+    const std::vector<unsigned char> block = {0xAA, 0xBB, 0xCC, 0xDD};
+    const std::vector<unsigned char> plain = EncodeBmp24(3, 2, rgb);
+    const std::vector<unsigned char> tagged = EncodeBmp24(3, 2, rgb, block);
+    ASSERT_EQ(tagged.size(), plain.size() + 4);
+    EXPECT_EQ(read32(tagged, 2), tagged.size());
+    EXPECT_EQ(read32(tagged, 10), 58u);
+    EXPECT_EQ(std::vector<unsigned char>(tagged.begin() + 14, tagged.begin() + 54),
+              std::vector<unsigned char>(plain.begin() + 14, plain.begin() + 54));
+    EXPECT_EQ(std::vector<unsigned char>(tagged.begin() + 54, tagged.begin() + 58), block);
+    EXPECT_EQ(std::vector<unsigned char>(tagged.begin() + 58, tagged.end()),
+              std::vector<unsigned char>(plain.begin() + 54, plain.end()));
+    EXPECT_TRUE(BmpHoldsAllRows(tagged, tagged.size()));
+    EXPECT_FALSE(BmpHoldsAllRows(tagged, tagged.size() - 1));
+}
+
+// The readers the pictures meet find the pixels through the pixel offset: Qt's BMP reader
+// (the map area's) and ImageMagick's read the picture with a block as without one.
+class Bmp24ReadersTest : public ::testing::Test {
+protected:
+    // 5 × 3 pixels, each of its own colour.
+    static std::vector<unsigned char> pixels() {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < 15; ++i)
+            rgb.insert(rgb.end(),
+                       {static_cast<unsigned char>(i * 16), static_cast<unsigned char>(255 - i * 8),
+                        static_cast<unsigned char>(i * 5 + 3)});
+        return rgb;
+    }
+    const std::vector<unsigned char> rgb = pixels();
+    const std::vector<unsigned char> block = std::vector<unsigned char>(32, 0x5A);
+    const std::vector<unsigned char> plain = EncodeBmp24(5, 3, rgb);
+    const std::vector<unsigned char> tagged = EncodeBmp24(5, 3, rgb, block);
+};
+
+QImage decoded(const std::vector<unsigned char>& file) {
+    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(file.data()),
+                                       static_cast<qsizetype>(file.size())),
+                            "BMP")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Bmp24ReadersTest, QtReadsThePixelsAfterTheBlock) {
+    const QImage picture = decoded(tagged);
+    ASSERT_EQ(picture.size(), QSize(5, 3));
+    EXPECT_EQ(picture, decoded(plain));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const std::size_t at = std::size_t(y * 5 + x) * 3;
+            EXPECT_EQ(picture.pixel(x, y), qRgb(rgb[at], rgb[at + 1], rgb[at + 2]))
+                << "at " << x << "," << y;
+        }
+}
+
+TEST_F(Bmp24ReadersTest, ImageMagickReadsThePixelsAfterTheBlock) {
+    const QString compare = QStandardPaths::findExecutable(QStringLiteral("compare"));
+    if (compare.isEmpty())
+        GTEST_SKIP() << "ImageMagick's compare is not installed";
+    const TemporaryFolder folder;
+    const auto write = [&folder](const char* name, const std::vector<unsigned char>& bytes) {
+        const std::filesystem::path path = folder.path() / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return QString::fromStdString(path.string());
+    };
+    const QString plainPath = write("plain.bmp", plain);
+    const QString taggedPath = write("tagged.bmp", tagged);
+    QProcess process;
+    process.start(compare,
+                  {QStringLiteral("-metric"), QStringLiteral("AE"), plainPath, taggedPath,
+                   QStringLiteral("null:")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // The count of differing pixels, on standard error.
+    EXPECT_EQ(process.readAllStandardError().trimmed().toStdString(), "0");
 }
 
 TEST(Bmp24Test, RefusesPixelsThatDoNotFitTheSize) {

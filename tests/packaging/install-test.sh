@@ -2,16 +2,21 @@
 # Installs the build into a temporary prefix and starts the installed desktop launcher the way
 # the menu does, with a fresh home folder:
 #
-#  1. Offscreen, with an empty XDG_DATA_HOME: the launcher makes $XDG_DATA_HOME/vindrosk,
-#     seeds it with the shipped map picture, and vindrosk starts there and keeps running
-#     until it is told to stop (it does not crash).
+#  1. Offscreen, with an empty XDG_DATA_HOME: the launcher makes $XDG_DATA_HOME/vindrosk and
+#     copies nothing into it, and vindrosk starts there and keeps running until it is told to
+#     stop (it does not crash). Timed (VINDROSK_STARTUP_PROBE), such a start paints and ends
+#     without an error report: the program finds the shipped picture of this prefix, which is
+#     in no default data folder, through the launcher.
 #  2. With XDG_DATA_HOME unset and a picture of the user's own already in
 #     ~/.local/share/vindrosk: the picture is left as it was. When Xvfb, xwininfo and
 #     ImageMagick are at hand this run goes to a virtual X display, and the main window must
 #     come up alone (no error box) with the user's picture drawn as its map; a further fresh
 #     start there must show the shipped picture in the map area.
 #  3. A relative XDG_DATA_HOME is ignored, and a dangling link where the picture would go is
-#     neither replaced nor written through.
+#     neither replaced nor written through; the program passes it and shows the shipped
+#     picture.
+#
+# Asked for --help or --version, the launcher makes and copies nothing.
 #
 #   install-test.sh CMAKE BUILD_DIR HAS_APP VERSION
 #
@@ -180,37 +185,63 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
 
 # The installed program answers --version, also through the launcher, which passes its
-# arguments on.
+# arguments on; then the launcher makes no folder and copies no picture.
 mkdir "$work/version-home"
 answer=$(HOME=$work/version-home timeout 10 "$prefix/bin/vindrosk" --version </dev/null) ||
     fail "vindrosk --version failed"
 case "$answer" in
-*"$version"*) echo "ok: vindrosk --version: $answer" ;;
-*) fail "vindrosk --version does not name $version: $answer" ;;
+*"$version"*"GNU GPL version 3 or later"*) echo "ok: vindrosk --version: $answer" ;;
+*) fail "vindrosk --version does not name $version and the licence: $answer" ;;
 esac
-answer=$(HOME=$work/version-home timeout 10 "$launcher" --version </dev/null) ||
-    fail "vindrosk-launcher --version failed"
-case "$answer" in
-*"$version"*) echo "ok: vindrosk-launcher --version: $answer" ;;
-*) fail "vindrosk-launcher --version does not pass --version on: $answer" ;;
-esac
+for arguments in --version --help "--server http://127.0.0.1:9 -h"; do
+    # (Word splitting of $arguments is meant.)
+    # shellcheck disable=SC2086
+    answer=$(cd "$work/version-home" && HOME=$work/version-home timeout 10 "$launcher" $arguments \
+        </dev/null) || fail "vindrosk-launcher $arguments failed"
+    case "$arguments $answer" in
+    "--version "*"$version"*) ;;
+    "--version "*) fail "vindrosk-launcher --version does not pass --version on: $answer" ;;
+    *"Usage: vindrosk "*) ;;
+    *) fail "vindrosk-launcher $arguments does not pass its arguments on: $answer" ;;
+    esac
+    [ -z "$(ls -A "$work/version-home")" ] ||
+        fail "vindrosk-launcher $arguments left files behind: $(find "$work/version-home")"
+    echo "ok: vindrosk-launcher $arguments answers and copies nothing"
+done
 
-# 1. A fresh user: the folder is made and seeded, and the program keeps running.
+# probe_run LOG: the launcher's start as timed: the program paints once and ends; it must end
+# with status 0 and no error report (none written on standard error).
+probe_run() {
+    log=$1
+    shift
+    status=0
+    env "$@" VINDROSK_STARTUP_PROBE=1 timeout 10 "$launcher" >"$log" 2>&1 </dev/null ||
+        status=$?
+    grep -q '^vindrosk-first-paint ' "$log" && [ "$status" -eq 0 ] &&
+        ! grep -q '^vindrosk-error-report ' "$log" || {
+        cat "$log" >&2
+        fail "the timed start through the launcher ended with status $status"
+    }
+}
+
+# 1. A fresh user: the folder is made, nothing is copied, and the program keeps running.
 mkdir "$work/home1"
 HOME=$work/home1 XDG_DATA_HOME=$work/data1 "$launcher" >"$work/run1.log" 2>&1 </dev/null &
 pid=$!
-seeded=$work/data1/vindrosk/$picture
-wait_for 5 test -f "$seeded" || {
+wait_for 5 test -d "$work/data1/vindrosk" || {
     cat "$work/run1.log" >&2
-    fail "the launcher did not seed $seeded"
+    fail "the launcher did not make $work/data1/vindrosk"
 }
 sleep 2
 stop "$pid" "$work/run1.log"
 pid=
-cmp -s -- "$shipped" "$seeded" || fail "the seeded picture differs from the shipped one"
-[ -z "$(find "$work/data1/vindrosk" -name '.*' -type f)" ] ||
-    fail "the seeding left a temporary file behind"
-echo "ok: a fresh start seeded the picture and kept running"
+[ -z "$(ls -A "$work/data1/vindrosk")" ] ||
+    fail "the launcher copied into the user's folder: $(ls -A "$work/data1/vindrosk")"
+echo "ok: a fresh start made the user's folder, copied nothing into it and kept running"
+# The prefix is in no default data folder: the launcher names it to the program.
+probe_run "$work/run1-timed.log" HOME="$work/home1" XDG_DATA_HOME="$work/data1"
+[ -z "$(ls -A "$work/data1/vindrosk")" ] || fail "the timed start left files behind"
+echo "ok: a fresh start through the launcher finds the shipped picture: no error report"
 
 # 2. A user with a picture of their own, found through HOME alone.
 own_dir=$work/home2/.local/share/vindrosk
@@ -243,8 +274,8 @@ echo "ok: the user's own picture was kept"
 link_dir=$work/home3/.local/share/vindrosk
 mkdir -p "$link_dir" "$work/cwd3"
 ln -s "$work/link-target.bmp" "$link_dir/$picture"
-(cd "$work/cwd3" && HOME=$work/home3 XDG_DATA_HOME=relative timeout 10 "$launcher" --version \
-    >/dev/null </dev/null) || fail "vindrosk-launcher --version failed with a relative XDG_DATA_HOME"
+# The link is no picture: the program passes it and shows the shipped one.
+(cd "$work/cwd3" && probe_run "$work/run3.log" HOME="$work/home3" XDG_DATA_HOME=relative)
 [ ! -e "$work/cwd3/relative" ] || fail "the launcher used a relative XDG_DATA_HOME"
 [ -L "$link_dir/$picture" ] && [ ! -e "$work/link-target.bmp" ] ||
     fail "the launcher wrote over or through a link in the user's folder"

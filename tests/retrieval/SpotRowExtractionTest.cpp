@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ class SpotRowTransform : public testing::TestWithParam<TransformCase> { };
 TEST_P(SpotRowTransform, GivesSpotRow) {
     const TransformCase& c = GetParam();
     EXPECT_EQ(TransformRowLine(c.line, c.markerLength), c.row);
+    EXPECT_EQ(PlainTransformRowLine(c.line, c.markerLength), c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpotRowTransform, testing::ValuesIn(transformCases),
@@ -227,6 +229,55 @@ INSTANTIATE_TEST_SUITE_P(Table, PageTableRow, testing::ValuesIn(tableRowCases),
 TEST(PageTableRow, TheGeneratedPagesHoldOne) {
     EXPECT_TRUE(PageHoldsTableRow(SplitPageLines(SpotPage({}))));
     EXPECT_TRUE(PageHoldsTableRow(SplitPageLines(SpotPage(GeneratedRows(3)))));
+}
+
+// The one-pass separator removal against the plain two passes, over lines built at random from
+// the pieces a row line has and pieces that look like them: separators in mixed case, cut
+// short, doubled and overlapping, markers inside the cells.
+TEST(SpotRowExtractionOnePass, GivesThePlainRows) {
+    static constexpr std::string_view Pieces[] = {
+        LeftCellSeparator,
+        RightCellSeparator,
+        EvenRowMarker,
+        OddRowMarker,
+        "&nbsp;</td></tr>",
+        "&",
+        "&nbsp;",
+        "&nbsp",
+        "&nb",
+        ";",
+        "</td>",
+        "<td align=",
+        "left>",
+        "right>",
+        "r",
+        "2022-05-10",
+        "JO59JW",
+        "-21",
+        " ",
+        "\xC3\xA6",
+    };
+    std::mt19937 random(20221005);
+    const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    SpotRowExtractor extractor("2022-05-10");
+    std::string_view rows[2];
+    for (int i = 0; i < 20000; ++i) {
+        std::string line(below(3) == 0 ? EvenRowMarker : OddRowMarker);
+        for (std::size_t p = below(30); p > 0; --p) {
+            std::string piece(Pieces[below(std::size(Pieces))]);
+            for (char& c : piece)
+                if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && below(4) == 0)
+                    c = static_cast<char>(c ^ 0x20);
+            if (below(6) == 0)
+                piece.resize(below(piece.size() + 1));
+            line += piece;
+        }
+        SCOPED_TRACE(line);
+        const std::size_t markerLength = below(40);
+        ASSERT_EQ(TransformRowLine(line, markerLength), PlainTransformRowLine(line, markerLength));
+        const int count = extractor.rowsOf(line, rows);
+        ASSERT_EQ(Rows(rows, rows + count), PlainRowsOf(line, "2022-05-10"));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // wspr.live's JSONCompact answer turned into spot rows, and the answers refused as unexpected.
 #include "retrieval/WsprLiveAnswer.h"
+#include "retrieval/WsprLiveAnswerReader.h"
 
 #include "analysis/SpotAnalysis.h"
 
@@ -7,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,7 +23,7 @@ using Json = nlohmann::json;
 Json meta() {
     Json columns = Json::array();
     for (const char* name : {"time", "tx_sign", "frequency", "snr", "drift", "tx_loc", "power",
-                             "rx_sign", "rx_loc", "distance", "version"})
+                             "rx_sign", "rx_loc", "distance", "version", "band"})
         columns.push_back({{"name", name}, {"type", "String"}});
     return columns;
 }
@@ -24,7 +31,7 @@ Json meta() {
 Json row(const char* time = "2022-05-10 12:22:00", int frequencyHz = 3570104, int snr = -21,
          int powerDbm = 37, int distanceKm = 1156) {
     return Json::array({time, "QX9ZZQ", frequencyHz, snr, 0, "JO59JW", powerDbm, "QX7RPT", "IO91WM",
-                        distanceKm, "1.4A Kiwi"});
+                        distanceKm, "1.4A Kiwi", 3});
 }
 
 std::string answer(const Json& rows) {
@@ -128,10 +135,10 @@ const BadAnswerCase badAnswerCases[] = {
     {"OtherColumn", renamedColumn(), "column 3 is \"freq\", expected \"frequency\""},
     {"FewerColumns",
      Json{{"meta", Json::array({{{"name", "time"}}})}, {"data", Json::array()}}.dump(),
-     "the answer has 1 columns, expected 11"},
+     "the answer has 1 columns, expected 12"},
     {"RowNotAList", answer(Json::array({"2022-05-10"})), "row 1 is not a list of cells"},
     {"RowCellMissing", answer(Json::array({row(), Json::array({"2022-05-10 12:22:00"})})),
-     "row 2 has 1 cells, expected 11"},
+     "row 2 has 1 cells, expected 12"},
     {"SnrAsText", answer(Json::array({with(row(), 3, "-21")})),
      "row 1, column \"snr\": expected an integer from -128 to 127"},
     {"SnrOutOfRange", answer(Json::array({with(row(), 3, 200)})),
@@ -141,17 +148,24 @@ const BadAnswerCase badAnswerCases[] = {
     {"DistanceNegative", answer(Json::array({with(row(), 9, -1)})),
      "row 1, column \"distance\": expected an integer from 0 to 65535"},
     {"TimeAsNumber", answer(Json::array({with(row(), 0, 1652185320)})),
-     "row 1, column \"time\": expected a time \"YYYY-MM-DD hh:mm:ss\""},
+     "row 1 is not a time (1652185320)"},
     {"TimeWithoutSeconds", answer(Json::array({with(row(), 0, "2022-05-10 12:22")})),
-     "row 1, column \"time\": expected a time \"YYYY-MM-DD hh:mm:ss\""},
+     "row 1 is not a time (2022-05-10 12:22)"},
+    {"TimeOffTheCalendar", answer(Json::array({row(), with(row(), 0, "2022-99-99 99:99:99")})),
+     "row 2 is not a time (2022-99-99 99:99:99)"},
+    {"TimeOfTheThirtiethOfFebruary", answer(Json::array({with(row(), 0, "2022-02-30 12:00:00")})),
+     "row 1 is not a time (2022-02-30 12:00:00)"},
+    {"TimeOfHour24", answer(Json::array({with(row(), 0, "2022-05-10 24:00:00")})),
+     "row 1 is not a time (2022-05-10 24:00:00)"},
+    {"TimeAsNull", answer(Json::array({with(row(), 0, nullptr)})), "row 1 is not a time (null)"},
     {"CallAsNull", answer(Json::array({with(row(), 7, nullptr)})),
      "row 1, column \"rx_sign\": expected a text"},
     {"SemicolonInCall", answer(Json::array({with(row(), 7, "QX7;RPT")})),
      "row 1, column \"rx_sign\": expected a text without \";\" and control characters"},
     {"LineEndInVersion", answer(Json::array({with(row(), 10, "1.4\nA")})),
      "row 1, column \"version\": expected a text without \";\" and control characters"},
-    {"MoreRowsThanTheLimit", answer(Json::array({row(), row(), row()})),
-     "3 rows, more than the 2 asked for"},
+    {"MoreRowsThanTheLimit", answer(Json::array({row(), row(), row(), row()})),
+     "at least 3 rows, more than the 2 asked for"},
 };
 
 class WsprLiveBadAnswer : public testing::TestWithParam<BadAnswerCase> { };
@@ -188,6 +202,212 @@ TEST(WsprLiveRefusal, IsTheFirstLineCutAt400Characters) {
               "wspr.live refused the query: Code: 1\\x00x\\x09end");
     EXPECT_EQ(WsprLiveRefusalText("", "Unexpected response status code: 500"),
               "wspr.live refused the query: Unexpected response status code: 500");
+}
+
+} // namespace
+
+namespace {
+
+/// What a reading gave: its rows, or its message.
+struct Outcome {
+    std::vector<std::string> rows;
+    std::string message;
+    bool operator==(const Outcome&) const = default;
+};
+
+/// Reads a body in pieces cut at the given offsets (ascending).
+Outcome readInPieces(std::string_view body, const std::vector<std::size_t>& cuts,
+                     std::size_t limit) {
+    WsprLiveAnswerReader reader(limit);
+    Outcome outcome;
+    try {
+        std::size_t from = 0;
+        for (const std::size_t cut : cuts) {
+            reader.feed(body.substr(from, cut - from));
+            from = cut;
+        }
+        reader.feed(body.substr(from));
+        outcome.rows = reader.finish();
+    } catch (const WsprLiveAnswerError& error) {
+        outcome.message = error.what();
+    }
+    return outcome;
+}
+
+// However the body is divided, the reader gives what it gives for the body whole: the rows or
+// the message of each answer, good or bad, cut at every byte.
+TEST(WsprLiveAnswerReader, GivesTheSameForEveryDivisionOfTheBody) {
+    Json meta64 = Json::parse(answer(Json::array({with(row(), 2, "3570104")})));
+    meta64["meta"][2]["type"] = "UInt64";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"ThreeRows",
+         answer(Json::array({row("2022-05-10 12:24:00"), row(), row("2022-05-10 00:00:59")}))},
+        {"MetaFirst", "{\"meta\": " + meta().dump() + ", \"data\": [" + row().dump() + "]}"},
+        {"QuotedInteger", meta64.dump()},
+        {"Utf8AndEscapes", answer(Json::array({with(row(), 10, "v\u00e6\\\"1")}))},
+        {"PastTheLimit", answer(Json::array({row(), row(), row(), row()}))},
+        {"NotJson", "{\"meta\": [1, 2"},
+        {"TimeOffTheCalendar", answer(Json::array({with(row(), 0, "2022-99-99 99:99:99")}))},
+        {"RowCellMissing", answer(Json::array({Json::array({"2022-05-10 12:22:00"})}))},
+        {"NotAnObject", "[[], [], {\"meta\": []}]"},
+        {"TrailingText", answer(Json::array({row()})) + " x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome whole = readInPieces(c.body, {}, 3);
+        for (std::size_t cut = 0; cut <= c.body.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            ASSERT_EQ(readInPieces(c.body, {cut}, 3), whole);
+        }
+        std::vector<std::size_t> everyByte;
+        for (std::size_t cut = 1; cut < c.body.size(); ++cut)
+            everyByte.push_back(cut);
+        EXPECT_EQ(readInPieces(c.body, everyByte, 3), whole);
+        EXPECT_EQ(whole.message.empty(),
+                  std::string(c.name) == "ThreeRows" || std::string(c.name) == "MetaFirst"
+                      || std::string(c.name) == "QuotedInteger"
+                      || std::string(c.name) == "Utf8AndEscapes")
+            << whole.message;
+    }
+}
+
+// The row past the limit ends the reading in the feed that brings it: what follows is never
+// read, broken or not.
+TEST(WsprLiveAnswerReader, StopsAtTheFirstRowPastTheLimit) {
+    const std::string head
+        = "{\"meta\": " + meta().dump() + ", \"data\": [" + row().dump() + "," + row().dump() + ",";
+    WsprLiveAnswerReader reader(2);
+    reader.feed(head);
+    const std::string message
+        = "Unexpected answer from wspr.live: at least 3 rows, more than the 2 asked for";
+    try {
+        reader.feed("[\"no JSON follows");
+        ADD_FAILURE() << "the third row was taken";
+    } catch (const WsprLiveAnswerError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    for (int again = 0; again < 2; ++again) {
+        try {
+            again == 0 ? reader.feed("]]}") : (void)reader.finish();
+            ADD_FAILURE() << "read on";
+        } catch (const WsprLiveAnswerError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+// A reader left before its end (a fetch cancelled) ends its parser at once.
+TEST(WsprLiveAnswerReader, EndsWhenLeftUnfinished) {
+    for (const char* piece : {"", "{\"meta\": [", "{\"data\": [[1, 2], [3"}) {
+        SCOPED_TRACE(piece);
+        WsprLiveAnswerReader reader(100);
+        reader.feed(piece);
+    }
+}
+
+WsprLiveQuestion question80m(const char* reporter = "", int band = 4) {
+    return {"qx9zzq", reporter, band, 3, "2022-05-10"};
+}
+
+struct QuestionCase {
+    const char* name;
+    WsprLiveQuestion question;
+    Json rows;
+    const char* message; // empty: the rows answer the question
+};
+
+const QuestionCase questionCases[] = {
+    {"Answers", question80m("qx7rpt"), Json::array({row(), row("2022-05-10 00:00:00")}), ""},
+    {"AllBands", question80m("", 0), Json::array({row(), with(row(), 11, 7)}), ""},
+    {"AnyDate", {"QX9ZZQ", "", 4, 3, ""}, Json::array({row("1999-01-01 00:00:00")}), ""},
+    {"OtherDate", question80m(), Json::array({row(), row("2022-05-11 00:00:00")}),
+     "row 2 is for another date (2022-05-11 00:00:00)"},
+    {"OtherSender", question80m(), Json::array({with(row(), 1, "QX1ABC")}),
+     "row 1 is for another sender (QX1ABC)"},
+    {"SenderInOtherCase", question80m(), Json::array({with(row(), 1, "qx9zzq")}),
+     "row 1 is for another sender (qx9zzq)"},
+    {"OtherBand", question80m(), Json::array({with(row(), 11, 7)}),
+     "row 1 is for another band (40m)"},
+    {"BandNotInTheList", question80m(), Json::array({with(row(), 11, 144)}),
+     "row 1 is for another band (code 144)"},
+    {"OtherReporter", question80m("QX7RPT"), Json::array({row(), with(row(), 7, "QX1RPT")}),
+     "row 2 is for another reporter (QX1RPT)"},
+    {"BrokenTime", question80m(), Json::array({with(row(), 0, "2022-99-99 99:99:99")}),
+     "row 1 is not a time (2022-99-99 99:99:99)"},
+};
+
+class WsprLiveAnswerToTheQuestion : public testing::TestWithParam<QuestionCase> { };
+
+TEST_P(WsprLiveAnswerToTheQuestion, HoldsOnlyItsRows) {
+    WsprLiveAnswerReader reader(GetParam().question);
+    try {
+        reader.feed(answer(GetParam().rows));
+        const std::vector<std::string> rows = reader.finish();
+        EXPECT_STREQ(GetParam().message, "") << "accepted";
+        EXPECT_EQ(rows.size(), GetParam().rows.size());
+    } catch (const WsprLiveAnswerError& error) {
+        EXPECT_EQ(error.what(),
+                  std::string("Unexpected answer from wspr.live: ") + GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WsprLiveAnswerToTheQuestion, testing::ValuesIn(questionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory in quarantine: the peak says nothing of the reader's.
+constexpr bool PeakMemoryMeaningful = false;
+#else
+constexpr bool PeakMemoryMeaningful = true;
+#endif
+
+/// Feeds 255 MB of empty rows in 64 KiB pieces, in a child process: the rows of "data", or
+/// those of a key the reader passes over, before a "data" of one row. Returns the child's peak
+/// resident memory in bytes, and its outcome as 0 (refused at the limit), 1 (read), 3 (refused
+/// as a run without a value), 2 (anything else).
+std::pair<long, int> peakOfManyEmptyRows(bool inData) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int status = 2;
+        try {
+            WsprLiveAnswerReader reader(500);
+            reader.feed("{\"meta\": " + meta().dump() + (inData ? ", \"data\": [" : ", \"x\": ["));
+            std::string piece;
+            while (piece.size() < 65536)
+                piece += "[],";
+            for (std::size_t fed = 0; fed < 255'000'000; fed += piece.size())
+                reader.feed(piece);
+            reader.feed(inData ? "[]]}" : "[]], \"data\": [" + row().dump() + "]}");
+            status = reader.finish().size() == 1 ? 1 : 2;
+        } catch (const WsprLiveAnswerError& error) {
+            const std::string message = error.what();
+            status = message.ends_with("at least 501 rows, more than the 500 asked for") ? 0
+                : message.find("runs on for more than 16 MiB without a value") != std::string::npos
+                ? 3
+                : 2;
+        } catch (...) { }
+        _exit(status);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+        return {-1, -1};
+    return {usage.ru_maxrss * 1024, WEXITSTATUS(status)};
+}
+
+TEST(WsprLiveAnswerReader, ReadsManyEmptyRowsInLittleMemory) {
+    if (!PeakMemoryMeaningful)
+        GTEST_SKIP() << "peak memory not meaningful under AddressSanitizer";
+    const auto [rowsPeak, rowsOutcome] = peakOfManyEmptyRows(true);
+    EXPECT_EQ(rowsOutcome, 0);
+    EXPECT_LT(rowsPeak, 150'000'000);
+    // Passed over, the rows would still be held by the parser: refused after 16 MiB of them.
+    const auto [passedOverPeak, passedOverOutcome] = peakOfManyEmptyRows(false);
+    EXPECT_EQ(passedOverOutcome, 3);
+    EXPECT_LT(passedOverPeak, 150'000'000);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* Select
     = "SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, "
-      "version FROM wspr.rx WHERE ";
+      "version, band FROM wspr.rx WHERE ";
 
 WsprLiveQuestion question(const char* sender, int band, int limit, const char* date,
                           const char* reporter = "") {
@@ -27,10 +27,10 @@ struct QueryCase {
 
 const QueryCase queryCases[] = {
     {"StartValues", question("QX9ZZQ", 4, 3, "2022-05-10"),
-     "tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 00:00:00' AND time < "
-     "'2022-05-11 00:00:00' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+     "tx_sign = 'QX9ZZQ' AND band = 3 AND time >= '2022-05-10 00:00:00' AND time <= "
+     "'2022-05-10 23:59:59' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
     {"AllBands", question("QX9ZZQ", 0, 0, "2022-05-10"),
-     "tx_sign = 'QX9ZZQ' AND time >= '2022-05-10 00:00:00' AND time < '2022-05-11 00:00:00' "
+     "tx_sign = 'QX9ZZQ' AND time >= '2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' "
      "ORDER BY time DESC, id DESC LIMIT 25 FORMAT JSONCompact"},
     {"EmptyDate", question("QX9ZZQ", 6, 7, ""),
      "tx_sign = 'QX9ZZQ' AND band = 7 ORDER BY time DESC, id DESC LIMIT 500 FORMAT JSONCompact"},
@@ -42,14 +42,18 @@ const QueryCase queryCases[] = {
     // Upper-casing touches A-Z only: "æ" stays as its UTF-8 bytes.
     {"NonAsciiSender", question("qx\xC3\xA6", 0, 3, ""),
      "tx_sign = 'QX\xC3\xA6' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+    // The day ends at its own last second: no next day is worked out, none can overflow.
     {"YearEnd", question("QX9ZZQ", 0, 3, "2022-12-31"),
-     "tx_sign = 'QX9ZZQ' AND time >= '2022-12-31 00:00:00' AND time < '2023-01-01 00:00:00' "
+     "tx_sign = 'QX9ZZQ' AND time >= '2022-12-31 00:00:00' AND time <= '2022-12-31 23:59:59' "
      "ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
-    {"LeapDay", question("QX9ZZQ", 0, 3, "2024-02-28"),
-     "tx_sign = 'QX9ZZQ' AND time >= '2024-02-28 00:00:00' AND time < '2024-02-29 00:00:00' "
+    {"LeapDay", question("QX9ZZQ", 0, 3, "2024-02-29"),
+     "tx_sign = 'QX9ZZQ' AND time >= '2024-02-29 00:00:00' AND time <= '2024-02-29 23:59:59' "
      "ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
-    {"MonthEndNoLeapYear", question("QX9ZZQ", 0, 3, "2023-02-28"),
-     "tx_sign = 'QX9ZZQ' AND time >= '2023-02-28 00:00:00' AND time < '2023-03-01 00:00:00' "
+    {"FirstDateTheDatabaseHolds", question("QX9ZZQ", 0, 3, "1970-01-01"),
+     "tx_sign = 'QX9ZZQ' AND time >= '1970-01-01 00:00:00' AND time <= '1970-01-01 23:59:59' "
+     "ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+    {"LastDateTheDatabaseHolds", question("QX9ZZQ", 0, 3, "2105-12-31"),
+     "tx_sign = 'QX9ZZQ' AND time >= '2105-12-31 00:00:00' AND time <= '2105-12-31 23:59:59' "
      "ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
     {"QuoteInSender", question("X' OR 1=1 --", 0, 3, ""),
      "tx_sign = 'X\\' OR 1=1 --' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
@@ -135,6 +139,15 @@ const RefusedCase refusedCases[] = {
      "Cannot ask wspr.live for the date \"2022-02-30\": expected a calendar date YYYY-MM-DD"},
     {"DateNotADate", question("QX9ZZQ", 4, 3, "NULL"),
      "Cannot ask wspr.live for the date \"NULL\": expected a calendar date YYYY-MM-DD"},
+    {"DateBeforeTheDatabase", question("QX9ZZQ", 4, 3, "1969-12-31"),
+     "Cannot ask wspr.live for the date 1969-12-31: it holds times from 1970-01-01 to "
+     "2105-12-31"},
+    {"DateAfterTheDatabase", question("QX9ZZQ", 4, 3, "2106-01-01"),
+     "Cannot ask wspr.live for the date 2106-01-01: it holds times from 1970-01-01 to "
+     "2105-12-31"},
+    {"LastDateOfTheCalendar", question("QX9ZZQ", 4, 3, "9999-12-31"),
+     "Cannot ask wspr.live for the date 9999-12-31: it holds times from 1970-01-01 to "
+     "2105-12-31"},
 };
 
 class WsprLiveQueryRefused : public testing::TestWithParam<RefusedCase> { };

@@ -58,10 +58,7 @@ std::vector<std::string> ask(const WsprLiveQuestion& question) {
     std::string errorText;
     const std::string address
         = BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), question);
-    EXPECT_TRUE(FetchWsprLiveAnswer(address,
-                                    static_cast<std::size_t>(WsprLiveLimit(question.limitPosition)),
-                                    answer, errorText))
-        << errorText;
+    EXPECT_TRUE(FetchWsprLiveAnswer(address, question, answer, errorText)) << errorText;
     std::vector<std::string> identities;
     for (const std::string& row : answer.spotRows)
         identities.push_back(identityOfRow(row));
@@ -141,8 +138,8 @@ TEST(WsprLiveServerDate, HoldsItsFirstAndLastSecondAndNoNeighbour) {
     std::string errorText;
     const WsprLiveQuestion question{"QX1ABC", "", 8, Limit100, "2022-05-10"};
     ASSERT_TRUE(FetchWsprLiveAnswer(
-        BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), question), 100, answer,
-        errorText))
+        BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), question), question,
+        answer, errorText))
         << errorText;
     for (const std::string& row : answer.spotRows)
         reporters.push_back(field(row, 9));
@@ -196,52 +193,117 @@ TEST(WsprLiveServerInjection, CallsignWithALineEndIsNotAsked) {
     }
 }
 
-/// The message of a fetch of a hand-made SQL text.
-std::string failureOf(const std::string& sql, std::size_t limit = 100) {
+/// The message of a fetch of a hand-made SQL text, read as the answer to a question.
+std::string failureOf(const std::string& sql,
+                      const WsprLiveQuestion& question = {"QX9ZZQ", "", 0, Limit100, ""}) {
     WsprLiveAnswer answer;
     std::string errorText;
     const std::string address
         = ClickHouseServer::shared().baseAddress() + "/?query=" + PercentEncode(sql);
-    EXPECT_FALSE(FetchWsprLiveAnswer(address, limit, answer, errorText));
+    EXPECT_FALSE(FetchWsprLiveAnswer(address, question, answer, errorText));
     EXPECT_TRUE(answer.body.empty());
     EXPECT_TRUE(answer.spotRows.empty());
     return errorText;
 }
 
-const std::string Columns
-    = "time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, version";
+const std::string Columns = "time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, "
+                            "rx_loc, distance, version, band";
 
 TEST(WsprLiveServerErrors, EachHasItsMessage) {
     const struct {
         const char* name;
         std::string sql;
-        std::size_t limit;
+        int limitPosition;
         const char* message; // its start
     } cases[] = {
-        {"UnknownColumn", "SELECT nothing FROM wspr.rx FORMAT JSONCompact", 100,
+        {"UnknownColumn", "SELECT nothing FROM wspr.rx FORMAT JSONCompact", Limit100,
          "wspr.live refused the query: Code: 47, e.displayText() = DB::Exception: Unknown "
          "identifier: nothing"},
-        {"SyntaxError", "SELECT FROM WHERE", 100,
+        {"SyntaxError", "SELECT FROM WHERE", Limit100,
          "wspr.live refused the query: Code: 62, e.displayText() = DB::Exception: Syntax error"},
-        {"ReadOnly", "INSERT INTO wspr.rx (id) VALUES (1)", 100,
+        {"ReadOnly", "INSERT INTO wspr.rx (id) VALUES (1)", Limit100,
          "wspr.live refused the query: Code: 164, e.displayText() = DB::Exception: Cannot insert "
          "into table in readonly mode"},
-        {"OtherFormat", "SELECT " + Columns + " FROM wspr.rx LIMIT 2 FORMAT TabSeparated", 100,
+        {"OtherFormat", "SELECT " + Columns + " FROM wspr.rx LIMIT 2 FORMAT TabSeparated", Limit100,
          "Unexpected answer from wspr.live: the body is not JSON"},
-        {"OtherColumns", "SELECT time, tx_sign FROM wspr.rx LIMIT 2 FORMAT JSONCompact", 100,
-         "Unexpected answer from wspr.live: the answer has 2 columns, expected 11"},
+        {"OtherColumns", "SELECT time, tx_sign FROM wspr.rx LIMIT 2 FORMAT JSONCompact", Limit100,
+         "Unexpected answer from wspr.live: the answer has 2 columns, expected 12"},
         {"MistypedColumn",
          "SELECT time, tx_sign, toString(frequency) AS frequency, snr, drift, tx_loc, power, "
-         "rx_sign, rx_loc, distance, version FROM wspr.rx LIMIT 2 FORMAT JSONCompact",
-         100, "Unexpected answer from wspr.live: row 1, column \"frequency\": expected an integer"},
-        {"MoreRowsThanAskedFor", "SELECT " + Columns + " FROM wspr.rx LIMIT 30 FORMAT JSONCompact",
-         25, "Unexpected answer from wspr.live: 30 rows, more than the 25 asked for"},
+         "rx_sign, rx_loc, distance, version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' LIMIT 2 "
+         "FORMAT JSONCompact",
+         Limit100,
+         "Unexpected answer from wspr.live: row 1, column \"frequency\": expected an integer"},
+        {"MoreRowsThanAskedFor",
+         "SELECT " + Columns + " FROM wspr.rx WHERE tx_sign = 'QX9ZZQ' LIMIT 30 FORMAT JSONCompact",
+         Limit25, "Unexpected answer from wspr.live: at least 26 rows, more than the 25 asked for"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message = failureOf(c.sql, c.limit);
+        const std::string message = failureOf(c.sql, {"QX9ZZQ", "", 0, c.limitPosition, ""});
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+// Answers the server gives to other questions than the one asked: each row is checked, and
+// the first that does not answer the question refuses the answer.
+TEST(WsprLiveServerErrors, AnswerToAnotherQuestionIsRefused) {
+    const std::string newest = " ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact";
+    const struct {
+        const char* name;
+        std::string where;
+        WsprLiveQuestion question;
+        const char* message; // what follows "Unexpected answer from wspr.live: "
+    } cases[] = {
+        {"OtherDate",
+         "tx_sign = 'QX9ZZQ' AND band = 3 AND time < '2022-05-10 00:00:00'",
+         {"QX9ZZQ", "", 4, Limit100, "2022-05-10"},
+         "row 1 is for another date (2022-05-09 "},
+        {"OtherSender",
+         "tx_sign = 'QX1ABC' AND band = 14",
+         {"QX9ZZQ", "", 8, Limit100, ""},
+         "row 1 is for another sender (QX1ABC)"},
+        {"OtherBand",
+         "tx_sign = 'QX9ZZQ' AND band = 7",
+         {"QX9ZZQ", "", 4, Limit100, ""},
+         "row 1 is for another band (40m)"},
+        {"OtherReporter",
+         "tx_sign = 'QX9ZZQ' AND band = 3 AND rx_sign != 'QX7RPT'",
+         {"QX9ZZQ", "QX7RPT", 4, Limit100, ""},
+         "row 1 is for another reporter ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = failureOf(
+            "SELECT " + Columns + " FROM wspr.rx WHERE " + c.where + newest, c.question);
+        EXPECT_EQ(message.rfind(std::string("Unexpected answer from wspr.live: ") + c.message, 0),
+                  0u)
+            << message;
+    }
+    // A time the server computes as a text: its column has the name, not the kind.
+    const std::string brokenTime = failureOf(
+        "SELECT '2022-99-99 99:99:99' AS time, tx_sign, frequency, snr, drift, tx_loc, power, "
+        "rx_sign, rx_loc, distance, version, band FROM wspr.rx WHERE tx_sign = 'QX9ZZQ'"
+        + newest);
+    EXPECT_EQ(brokenTime,
+              "Unexpected answer from wspr.live: row 1 is not a time (2022-99-99 99:99:99)");
+}
+
+// The first and the last date ClickHouse's DateTime holds are asked as any other; the server
+// takes the questions (the fixture has no spot on them).
+TEST(WsprLiveServerDate, FirstAndLastDateTheDatabaseHolds) {
+    for (const char* date : {"1970-01-01", "2105-12-31"}) {
+        SCOPED_TRACE(date);
+        WsprLiveAnswer answer;
+        std::string errorText;
+        const WsprLiveQuestion question{"QX9ZZQ", "", 0, Limit100, date};
+        EXPECT_TRUE(FetchWsprLiveAnswer(
+            BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), question), question,
+            answer, errorText))
+            << errorText;
+        EXPECT_TRUE(answer.spotRows.empty());
+        EXPECT_NE(answer.body.find("\"rows\": 0"), std::string::npos) << answer.body;
     }
 }
 
@@ -252,7 +314,7 @@ TEST(WsprLiveServerErrors, ServerThatIsDownIsANetworkError) {
     try {
         FetchWsprLiveAnswer(BuildWsprLiveQueryAddress("http://127.0.0.1:" + std::to_string(port),
                                                       {"QX9ZZQ", "", 6, Limit100, "2022-05-10"}),
-                            100, answer, errorText);
+                            {"QX9ZZQ", "", 6, Limit100, "2022-05-10"}, answer, errorText);
         ADD_FAILURE() << "fetched: " << errorText;
     } catch (const NetworkError& error) {
         EXPECT_EQ(std::string(error.what()),

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -273,7 +274,14 @@ void FakeSpotServer::serve(int client) {
         ++requests;
     }
 
-    const std::string& response = options.response;
+    const std::string* chosen = &options.response;
+    for (const auto& [text, answer] : options.responsesByRequestText) {
+        if (std::string_view(received).substr(0, headEnd).find(text) != std::string_view::npos) {
+            chosen = &answer;
+            break;
+        }
+    }
+    const std::string& response = *chosen;
     switch (options.behaviour) {
     case Behaviour::Answer:
         if (!sendAll(client, response.data(), response.size()))

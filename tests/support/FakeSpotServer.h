@@ -49,6 +49,10 @@ public:
         std::uint64_t endlessBytes = std::uint64_t{512} << 20;
         /// The stalling behaviours: how long the silent connection is kept open.
         std::chrono::milliseconds stallTime{30000};
+        /// Answer and Answer-like behaviours: the response for a request whose head holds the
+        /// text (the first that matches), in place of response; for a server that answers
+        /// each callsign's query with its own page.
+        std::vector<std::pair<std::string, std::string>> responsesByRequestText{};
     };
 
     /// Starts serving; every connection receives rawResponse (status line, headers and body

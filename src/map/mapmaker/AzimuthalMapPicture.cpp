@@ -2,6 +2,7 @@
 
 #include "geo/Angles.h"
 #include "geo/Locator.h"
+#include "map/MapPictureTag.h"
 #include "map/MapRadius.h"
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 #include "map/mapmaker/Bmp24.h"
@@ -486,7 +487,8 @@ void MakeAzimuthalMap(std::string_view locator, const std::string& path, double 
         const GuiForDrawing gui;
         PictureRenderer renderer(centre, caption, radiusKm);
         const QImage picture = renderer.render();
-        bmp = EncodeBmp24(picture.width(), picture.height(), toRgbBytes(picture));
+        const auto tag = EncodeMapPictureTag({caption, radiusKm});
+        bmp = EncodeBmp24(picture.width(), picture.height(), toRgbBytes(picture), tag);
     }
     writeReplacing(path, bmp);
 }

@@ -1,6 +1,6 @@
 // The background picture of the map area: an azimuthal equidistant map centred on a locator,
 // 3000 km at half its width unless another radius is asked for (up to the whole earth), as a
-// 705 × 705, 24-bit BMP.
+// 705 × 705, 24-bit BMP that records the locator and radius it was drawn for (MapPictureTag).
 #pragma once
 
 #include "map/MapRadius.h"
@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-/// Renders the map picture for a locator and writes it to path. The file is replaced only
-/// once the new picture is complete (written beside it, then renamed over it).
+/// Renders the map picture for a locator and writes it to path, tagged with the locator
+/// (upper-cased) and the radius. The file is replaced only once the new picture is complete
+/// (written beside it, then renamed over it).
 ///
 /// Draws with Qt; when the process has no Qt application yet, one on the "offscreen"
 /// platform lives for the duration of the call.

@@ -2,6 +2,7 @@
 
 #include "text/VindroskError.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -54,7 +55,8 @@ bool BmpHoldsAllRows(std::span<const unsigned char> head, std::uint64_t fileByte
 }
 
 std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t heightPx,
-                                       std::span<const unsigned char> rgb) {
+                                       std::span<const unsigned char> rgb,
+                                       std::span<const unsigned char> block) {
     if (widthPx <= 0 || heightPx <= 0
         || rgb.size() != std::size_t(widthPx) * std::size_t(heightPx) * 3)
         throw VindroskError("A " + std::to_string(widthPx) + " x " + std::to_string(heightPx)
@@ -62,13 +64,14 @@ std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t height
                             + " bytes of pixels");
     const std::uint32_t rowBytes = Bmp24RowBytes(std::uint32_t(widthPx));
     const std::uint32_t imageBytes = rowBytes * std::uint32_t(heightPx);
-    std::vector<unsigned char> out(Bmp24HeaderBytes + imageBytes, 0);
+    const auto pixelOffset = static_cast<std::uint32_t>(Bmp24HeaderBytes + block.size());
+    std::vector<unsigned char> out(pixelOffset + imageBytes, 0);
 
     // BITMAPFILEHEADER
     out[0] = 'B';
     out[1] = 'M';
-    put32(out, 2, Bmp24HeaderBytes + imageBytes);
-    put32(out, 10, Bmp24HeaderBytes); // offset of the pixels
+    put32(out, 2, pixelOffset + imageBytes);
+    put32(out, 10, pixelOffset);
     // BITMAPINFOHEADER
     put32(out, 14, 40);
     put32(out, 18, std::uint32_t(widthPx));
@@ -79,11 +82,11 @@ std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t height
     put32(out, 34, imageBytes);
     put32(out, 38, pixelsPerMetre);
     put32(out, 42, pixelsPerMetre);
+    std::copy(block.begin(), block.end(), out.begin() + Bmp24HeaderBytes);
 
     for (std::int32_t y = 0; y < heightPx; ++y) {
         const unsigned char* source = rgb.data() + std::size_t(y) * widthPx * 3;
-        unsigned char* row
-            = out.data() + Bmp24HeaderBytes + std::size_t(heightPx - 1 - y) * rowBytes;
+        unsigned char* row = out.data() + pixelOffset + std::size_t(heightPx - 1 - y) * rowBytes;
         for (std::int32_t x = 0; x < widthPx; ++x) {
             row[3 * x] = source[3 * x + 2]; // blue
             row[3 * x + 1] = source[3 * x + 1];

@@ -39,7 +39,10 @@ inline constexpr std::size_t BmpHeadBytes = 34;
 /// @param[in] heightPx picture height (pixels, > 0).
 /// @param[in] rgb the pixels top row first, left to right, three bytes each: red, green, blue;
 ///   exactly widthPx × heightPx × 3 bytes.
+/// @param[in] block bytes put between the headers and the pixel array (none by default), such
+///   as the map picture's tag; the pixel offset in the file header passes over them.
 /// @return the whole file.
 /// @throws VindroskError when the sizes do not fit the pixels.
 [[nodiscard]] std::vector<unsigned char> EncodeBmp24(std::int32_t widthPx, std::int32_t heightPx,
-                                                     std::span<const unsigned char> rgb);
+                                                     std::span<const unsigned char> rgb,
+                                                     std::span<const unsigned char> block = {});
