@@ -6,7 +6,8 @@
 # spotserver.py PORT three  three spots of the day, one at 00:00 and one at 23:58
 # spotserver.py PORT busy   a busy beacon's newest spots, newest first, as many as the query's
 #                           limit asks for: 500 from 23:58 back to 13:40, a cut day
-import http.server, math, random, sys, urllib.parse
+# spotserver.py PORT slow   the day page, sent 2 kB every 100 ms (a fetch of some seconds)
+import http.server, math, random, sys, time, urllib.parse
 REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-24),
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
              ("QX6KL","KO85TS",-15),("QX7MN","JN45NM",-22),("QX8OP","JN18EU",-12),
@@ -76,14 +77,20 @@ def busy_page(limit):
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = THREE_PAGE if MODE == "three" else PAGE
-        if MODE in ("day", "busy"):
+        if MODE in ("day", "busy", "slow"):
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
             limit = int((query.get("limit") or ["500"])[0] or 500)
-            body = day_page(limit) if MODE == "day" else busy_page(min(limit, 500))
+            body = busy_page(min(limit, 500)) if MODE == "busy" else day_page(limit)
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        if MODE == "slow":
+            for at in range(0, len(body), 2000):
+                self.wfile.write(body[at:at + 2000])
+                self.wfile.flush()
+                time.sleep(0.1)
+            return
         self.wfile.write(body)
     def log_message(self, *args): pass
 http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()

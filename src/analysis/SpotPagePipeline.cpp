@@ -108,6 +108,10 @@ void SpotPagePipeline::feed(std::string_view piece) {
     }
 }
 
+bool SpotPagePipeline::takesMore() const {
+    return streamed && streamed->goingOn();
+}
+
 void SpotPagePipeline::finish() {
     if (!streamed)
         return;

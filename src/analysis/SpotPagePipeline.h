@@ -50,6 +50,10 @@ public:
     void feed(std::string_view piece);
     /// Ends the query page fed piece by piece.
     void finish();
+    /// Whether feed still takes the page on: false once the analysis has failed and nothing
+    /// more is kept, or the page cannot be read on (no memory left), and after finish. A
+    /// reader may stop feeding then; the outcome stays the same.
+    [[nodiscard]] bool takesMore() const;
 
     /// Analyses a whole query page at hand, in place of feed and finish: in slices cut right
     /// after line feeds, each on a thread of its own, up to threads at once, the slices'

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -211,11 +212,35 @@ void MapCanvas::setPageNote(const QString& note) {
     pageNote = note;
 }
 
+void MapCanvas::setProgressNote(const QString& note) {
+    if (note == fetchNote)
+        return;
+    fetchNote = note;
+    update();
+}
+
 QStringList MapCanvas::notes() const {
     QStringList all = redrawNotes;
     if (!pageNote.isEmpty())
         all.prepend(pageNote);
+    if (!fetchNote.isEmpty())
+        all.prepend(fetchNote);
     return all;
+}
+
+QRect MapCanvas::notesBox() const {
+    return notesBoxOf(notes(), fontMetrics());
+}
+
+QRect MapCanvas::notesBoxOf(const QStringList& all, const QFontMetrics& metrics) const {
+    if (all.isEmpty())
+        return {};
+    int textWidth = 0;
+    for (const QString& note : all)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(note));
+    const int textHeight = metrics.height() * static_cast<int>(all.size());
+    return {MapNoteMarginPx, MapRect.height() - MapNoteMarginPx - textHeight - 2 * MapNotePaddingPx,
+            textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx};
 }
 
 void MapCanvas::makeBareMapIfPending() const {
@@ -421,7 +446,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
         const QRect area = event->rect() & MapRect & shownMap.rect();
         painter.drawImage(area, shownMap, area);
     }
-    drawNotes(painter);
+    drawNotes(painter, notes());
 }
 
 QImage MapCanvas::shownImageWithNotes() const {
@@ -430,24 +455,21 @@ QImage MapCanvas::shownImageWithNotes() const {
     QImage image = shownMap.copy();
     QPainter painter(&image);
     painter.setFont(font());
-    drawNotes(painter);
+    // The note of a fetch under way is no part of the map.
+    QStringList all = notes();
+    if (!fetchNote.isEmpty())
+        all.removeFirst();
+    drawNotes(painter, all);
     return image;
 }
 
-void MapCanvas::drawNotes(QPainter& painter) const {
-    const QStringList all = notes();
+void MapCanvas::drawNotes(QPainter& painter, const QStringList& all) const {
     if (all.isEmpty())
         return;
     // The lower left corner: beyond the rim of the map's circle, where the pictures hold
     // neither labels nor the attribution.
     const QFontMetrics metrics = painter.fontMetrics();
-    int textWidth = 0;
-    for (const QString& note : all)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(note));
-    const int textHeight = metrics.height() * static_cast<int>(all.size());
-    const QRect box(MapNoteMarginPx,
-                    MapRect.height() - MapNoteMarginPx - textHeight - 2 * MapNotePaddingPx,
-                    textWidth + 2 * MapNotePaddingPx, textHeight + 2 * MapNotePaddingPx);
+    const QRect box = notesBoxOf(all, metrics);
     painter.setPen(QColor(128, 128, 128));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -672,6 +694,11 @@ bool MapCanvas::event(QEvent* event) {
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        // The progress note lies above the markers.
+        if (!fetchNote.isEmpty() && notesBox().contains(event->position().toPoint())) {
+            emit progressNoteClicked();
+            return;
+        }
         if (const std::optional<int> line = lineAt(event->position().toPoint())) {
             emit markerClicked(*line);
             return;

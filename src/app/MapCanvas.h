@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetrics;
+class QMouseEvent;
 class QPainter;
 
 /// How the markers are drawn; every choice at its default gives the plain numbered red rings.
@@ -143,9 +145,16 @@ public:
     /// The note of the page, the first of the corner notes (empty: none); shown from the next
     /// paint on.
     void setPageNote(const QString& note);
-    /// The notes in the lower left corner, top line first: the page note, then those of the
-    /// last redraw (a picture of the wrong size or none for the radius, spots beyond the rim).
+    /// The note of a fetch under way, above every other corner note (empty: none); shown at
+    /// once. A left click on the corner notes while it shows emits progressNoteClicked.
+    void setProgressNote(const QString& note);
+    [[nodiscard]] const QString& progressNote() const { return fetchNote; }
+    /// The notes in the lower left corner, top line first: the progress note, the page note,
+    /// then those of the last redraw (a picture of the wrong size or none for the radius,
+    /// spots beyond the rim).
     [[nodiscard]] QStringList notes() const;
+    /// Where the corner notes are drawn in the map area; empty when there are none.
+    [[nodiscard]] QRect notesBox() const;
 
     /// The map as the area shows it, the corner notes drawn on it: shownImage with the notes;
     /// null when no map is shown.
@@ -163,6 +172,8 @@ public:
     [[nodiscard]] MapCentre mapCentre() const { return Centre; }
 
 signals:
+    /// A left click on the corner notes while the progress note shows.
+    void progressNoteClicked();
     /// The user clicked the marker of a line (from 0).
     void markerClicked(int line);
 
@@ -188,7 +199,10 @@ private:
     // The note on a picture made for another centre or radius than the transmitter's locator
     // and the map radius; empty when it fits or tells nothing.
     QString pictureFitNote(const QString& locator) const;
-    void drawNotes(QPainter& painter) const;
+    // Draws the given corner notes, top line first.
+    void drawNotes(QPainter& painter, const QStringList& all) const;
+    // The box of the given corner notes in the given font.
+    [[nodiscard]] QRect notesBoxOf(const QStringList& all, const QFontMetrics& metrics) const;
     // Makes MapBitmap the white map of the map area's size when it is still to be made.
     void makeBareMapIfPending() const;
 
@@ -218,7 +232,8 @@ private:
     SenderMapCache senderMapCache;
     // The locator and radius whose sender picture could not be made: not tried again.
     QString followFailedFor;
-    // The corner notes: the page's, and those of the last redraw.
+    // The corner notes: the fetch's, the page's, and those of the last redraw.
+    QString fetchNote;
     QString pageNote;
     QStringList redrawNotes;
     // The last error of a paint-time redraw that was reported; the same error from the

@@ -1,7 +1,8 @@
 // Start-up: the command line, the application object with its error report, the main window
-// and the hidden calculator window. With VINDROSK_STARTUP_PROBE set in the environment the
-// program writes the time of its first paint on standard error and ends (see
-// VindroskApplication::reportFirstPaint).
+// and the hidden calculator window; at the end, a fetch left running is not waited for. With
+// VINDROSK_STARTUP_PROBE set in the environment the program writes the time of its first paint on
+// standard error and ends (see VindroskApplication::reportFirstPaint).
+#include "FetchWorker.h"
 #include "FontConfigurationLoader.h"
 #include "MapFollowsSenderSetting.h"
 #include "MapRadiusSetting.h"
@@ -17,13 +18,20 @@
 #include "VindroskVersion.h"
 #include "retrieval/http/HttpGetPage.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <QSettings>
 #include <QTranslator>
 
 namespace {
+
+// How long the program's end waits for a cancelled fetch to end by itself: long enough for one
+// that waits for its server (it looks at its cancel flag every 100 ms), short enough to go
+// unnoticed.
+constexpr std::chrono::milliseconds FetchEndAtExit{250};
 
 int printed(const StartOptions& options) {
     const QByteArray text = options.output.toLocal8Bit();
@@ -117,5 +125,14 @@ int main(int argc, char* argv[]) {
         application.reportFirstPaint(&frmMain, [] { QCoreApplication::quit(); });
 
     frmMain.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Closing the window has cancelled a fetch under way. One that cannot end at once (its
+    // host name's resolution does not return) must neither hold the program's end nor run
+    // beside it, where libcurl and the libraries under it are torn down: the program then
+    // ends without running its teardown (every setting is written when it is chosen).
+    if (!FetchWorker::waitForAllToEnd(FetchEndAtExit)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

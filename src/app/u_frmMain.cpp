@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -85,6 +87,9 @@ QString suggestedFileName(const QString& stem, const std::string& dateText, cons
     const QString date = dateText.empty() ? QString() : QLatin1Char('-') + fromUtf8(dateText);
     return stem + date + QLatin1Char('.') + QLatin1String(suffix);
 }
+
+// How often the progress note of a fetch is brought up to date.
+constexpr std::chrono::milliseconds FetchProgressInterval{100};
 
 QString saveFailureText(const QString& path, const QString& reason) {
     return TfrmMain::tr("Kunne ikke lagre \"%1\": %2").arg(path, reason);
@@ -160,6 +165,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         mapMenuChosen(menu->exec(ui.PaintBox1->mapToGlobal(at)));
     });
 
+    // The fetch of "Hent logg": its end, its progress note, and Esc or a click on that note
+    // to cancel it.
+    connect(&fetchWorker, &FetchWorker::finished, this, [this] { fetchReturned(); });
+    progressTimer.setInterval(FetchProgressInterval);
+    connect(&progressTimer, &QTimer::timeout, this, [this] { showFetchProgress(); });
+    cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut->setContext(Qt::WindowShortcut);
+    cancelShortcut->setEnabled(false);
+    connect(cancelShortcut, &QShortcut::activated, this, [this] { cancelFetch(); });
+    connect(ui.PaintBox1, &MapCanvas::progressNoteClicked, this, [this] { cancelFetch(); });
+
     baseAddress = DefaultServerBaseAddress;
     ui.Button1->setFocus();
     FormCreate();
@@ -212,45 +228,146 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::Button1Click() {
+    startFetch(FetchPurpose::User);
+}
+
+FetchQuestion TfrmMain::captureQuestion() const {
+    FetchQuestion question;
+    question.source = source();
+    question.baseAddress
+        = question.source == SpotSource::WsprLive ? wsprLiveBaseAddress : baseAddress;
+    question.sender = ui.leSpottedCS->text().toStdString();
+    question.reporter = ui.leSpotterCS->text().toStdString();
+    question.bandPosition = selectedPosition(ui.cbBand);
+    question.limitPosition = selectedPosition(ui.cbLines);
+    question.dateText = ui.DateTimePicker1->dateText();
+    return question;
+}
+
+bool TfrmMain::startFetch(FetchPurpose purpose) {
+    if (fetching())
+        return false;
+    if (purpose == FetchPurpose::User && !settingsProblem.isEmpty()) {
+        // Told once; the fetch goes on with the default server.
+        const QString problem = std::exchange(settingsProblem, QString());
+        UserMessages::showFetchFailure(this, problem);
+    }
+    auto running = std::make_unique<RunningFetch>();
+    running->purpose = purpose;
+    running->question = captureQuestion();
+    running->askedFor = fetchRecord(std::nullopt);
+    running->answer = std::make_shared<FetchedAnswer>();
+    // The job owns what it uses: a copy of the question and of the options, and the answer
+    // it shares with the window. It never touches the window, which may go first.
+    fetchWorker.start([question = running->question, options = fetchOptions,
+                       answer = running->answer](FetchWorker::Control& control) mutable {
+        options.cancel = &control.cancel;
+        options.receivedBytes = &control.receivedBytes;
+        *answer = FetchAnswer(question, options);
+    });
+
+    running->buttonHadFocus = ui.Button1->hasFocus();
+    runningFetch = std::move(running);
+    ui.Button1->setEnabled(false);
+    runningFetch->focusAfterStart = QApplication::focusWidget();
+    setCursor(Qt::BusyCursor);
+    cancelShortcut->setEnabled(true);
+    showFetchProgress();
+    progressTimer.start();
+    return true;
+}
+
+QString TfrmMain::fetchingNote(std::uint64_t bytesReceived) {
+    return tr("Henter \u2026 %1 kB (Esc avbryter)").arg(bytesReceived / 1000);
+}
+
+void TfrmMain::showFetchProgress() {
+    const QString note = fetchingNote(fetchWorker.receivedBytes());
+    if (note != ui.PaintBox1->progressNote())
+        ui.PaintBox1->setProgressNote(note);
+}
+
+std::unique_ptr<TfrmMain::RunningFetch> TfrmMain::endFetch() {
+    progressTimer.stop();
+    cancelShortcut->setEnabled(false);
+    ui.PaintBox1->setProgressNote(QString());
+    unsetCursor();
+    ui.Button1->setEnabled(true);
+    // The focus back on the button when it had it and the disabling alone moved it.
+    if (runningFetch->buttonHadFocus
+        && QApplication::focusWidget() == runningFetch->focusAfterStart)
+        ui.Button1->setFocus();
+    return std::move(runningFetch);
+}
+
+void TfrmMain::cancelFetch() {
+    if (!fetching())
+        return;
+    fetchWorker.abandon();
+    const std::unique_ptr<RunningFetch> cancelled = endFetch();
+    emit fetchFinished({FetchOutcome::Kind::Cancelled, cancelled->purpose, QString()});
+}
+
+void TfrmMain::fetchReturned() {
+    if (!fetching())
+        return;
+    FetchedAnswer& answer = *runningFetch->answer;
     ui.SynEdit1->clearLines();
     ui.SynEdit2->clearLines();
     ui.SynEdit3->clearLines();
     setPageNote(QString());
     fetchedPage.reset();
-    if (!settingsProblem.isEmpty()) {
-        // Told once; the fetch goes on with the default server.
-        const QString problem = std::exchange(settingsProblem, QString());
-        UserMessages::showFetchFailure(this, problem);
+    if (!answer.fetched && !answer.thrown) {
+        // The box comes while the fetch is still under way, under the busy cursor.
+        const QString message = fromUtf8(answer.errorText);
+        if (runningFetch->purpose == FetchPurpose::User)
+            UserMessages::showFetchFailure(this, message);
+        const std::unique_ptr<RunningFetch> failed = endFetch();
+        emit fetchFinished({FetchOutcome::Kind::Failed, failed->purpose, message});
+        return;
     }
-    const std::string reporter = ui.leSpotterCS->text().toStdString();
-    const int limitPosition = selectedPosition(ui.cbLines);
-    const int bandPosition = selectedPosition(ui.cbBand);
-    const bool fromWsprLive = source() == SpotSource::WsprLive;
+    const std::unique_ptr<RunningFetch> done = endFetch();
+    try {
+        if (answer.thrown)
+            std::rethrow_exception(answer.thrown);
+        showAnswer(*done, answer);
+    } catch (const std::exception& error) {
+        emit fetchFinished({FetchOutcome::Kind::Failed, done->purpose, fromUtf8(error.what())});
+        // A fetch that follows the sender shows no box for a failure of the fetch itself;
+        // the error report takes every other error, as for the user's.
+        if (done->purpose == FetchPurpose::Follow && answer.thrown)
+            return;
+        throw;
+    }
+    emit fetchFinished({FetchOutcome::Kind::Succeeded, done->purpose, QString()});
+}
 
+void TfrmMain::showAnswer(const RunningFetch& fetch, FetchedAnswer& answer) {
+    const FetchQuestion& question = fetch.question;
     // The page's lines for SynEdit1, its spot rows of the date for SynEdit2 and their analysis
     // lines, which Button2Click shows.
-    auto page = std::make_unique<SpotPagePipeline>(ui.DateTimePicker1->dateText(),
-                                                   SpotPagePipeline::Keep{true, true});
-    {
-        const BusyCursor busy;
-        std::string errorText;
-        const bool fetched = fromWsprLive
-            ? fetchWsprLive(reporter, bandPosition, limitPosition, *page, errorText)
-            : fetchQueryPage(reporter, bandPosition, limitPosition, *page, errorText);
-        if (!fetched) {
-            UserMessages::showFetchFailure(this, fromUtf8(errorText));
-            return;
-        }
-        setPageNote(pageNoteOf(*page, AskedSpotCount(source(), limitPosition)));
-        ui.SynEdit1->setLines(page->pageLines());
-        ui.SynEdit2->clearLines();
+    auto page
+        = std::make_unique<SpotPagePipeline>(question.dateText, SpotPagePipeline::Keep{true, true});
+    if (question.source == SpotSource::WsprLive) {
+        // wspr.live has answered with the spots of the date alone.
+        page->analyseSpotRows(std::move(answer.wsprLive.spotRows), answer.wsprLive.body,
+                              answer.wsprLive.rowsBeforeLimit);
+    } else {
+        page->analyseWholePage(answer.page);
     }
-
+    answer = FetchedAnswer();
+    setPageNote(pageNoteOf(*page, AskedSpotCount(question.source, question.limitPosition)));
+    ui.SynEdit1->setLines(page->pageLines());
+    ui.SynEdit2->clearLines();
     ui.SynEdit2->appendLines(page->spotRows());
     fetchedPage = std::move(page);
     Button2Click();
     Update();
-    lastFetch = fetchRecord(fetchClock());
+    // What the fetch asked, as it stood at the click, and the locator it found.
+    FetchRecord record = fetch.askedFor;
+    record.locator = ui.Locator2->text();
+    record.fetchedUtc = fetchClock();
+    lastFetch = std::move(record);
 }
 
 QString TfrmMain::pageNoteOf(const SpotPagePipeline& page,
@@ -277,46 +394,6 @@ QString TfrmMain::pageNoteOf(const SpotPagePipeline& page,
             .arg(fromUtf8(cut.oldestTimeStamp));
     }
     return {};
-}
-
-bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                              SpotPagePipeline& page, std::string& errorText) {
-    std::string base;
-    if (!PrepareServerBaseAddress(baseAddress, base, errorText))
-        return false;
-    std::string pageBuffer;
-    const std::string address = BuildQueryAddress(base, bandPosition, limitPosition,
-                                                  ui.leSpottedCS->text().toStdString(), reporter);
-    if (!this->HttpGetPage(address, pageBuffer, errorText))
-        return false;
-    page.analyseWholePage(pageBuffer);
-    return true;
-}
-
-bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                             SpotPagePipeline& page, std::string& errorText) {
-    std::string base;
-    if (!PrepareServerBaseAddress(wsprLiveBaseAddress, base, errorText))
-        return false;
-    WsprLiveQuestion question;
-    question.sender = ui.leSpottedCS->text().toStdString();
-    question.reporter = reporter;
-    question.bandPosition = bandPosition;
-    question.limitPosition = limitPosition;
-    question.dateText = ui.DateTimePicker1->dateText();
-    std::string address;
-    try {
-        address = BuildWsprLiveQueryAddress(base, question);
-    } catch (const WsprLiveQueryError& error) {
-        errorText = error.what();
-        return false;
-    }
-    WsprLiveAnswer answer;
-    if (!FetchWsprLiveAnswer(address, question, answer, errorText, fetchOptions))
-        return false;
-    // wspr.live has answered with the spots of the date alone.
-    page.analyseSpotRows(std::move(answer.spotRows), answer.body, answer.rowsBeforeLimit);
-    return true;
 }
 
 void TfrmMain::Button2Click() {
@@ -655,6 +732,9 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A fetch still under way is cancelled and left to end on its own: the program does not
+    // wait for it.
+    cancelFetch();
     FormClose();
     event->accept();
 }

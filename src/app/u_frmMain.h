@@ -1,12 +1,16 @@
 // The main window: the query inputs along the top, the analysis list on the left and the
 // azimuthal map on the right. "Hent logg" fetches the spot page, keeps the spot rows of the
-// chosen date, analyses them into the list and redraws the map; a double-click on a line of
+// chosen date, analyses them into the list and redraws the map. The fetch runs on a worker
+// thread while the window goes on answering; the map's corner tells its progress, and Esc or
+// a click on that note cancels it, leaving everything as it was. A double-click on a line of
 // the list hands that spot over to the calculator window. "Statistikk" opens the statistics
 // of the list, which follow the list as it changes.
 #pragma once
 
 #include "ui_u_frmMain.h"
 
+#include "FetchWorker.h"
+#include "HentLoggFetch.h"
 #include "MapCanvas.h"
 
 #include "analysis/SpotPagePipeline.h"
@@ -27,10 +31,12 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
 class QMenu;
+class QShortcut;
 class TfrmKalk;
 class TfrmStat;
 class TfrmCompare;
@@ -96,17 +102,39 @@ public:
     void FormActivate();
     /// Releases the map picture; no map is drawn afterwards.
     void FormClose();
-    /// "Hent logg": fetch, extract, analyse, redraw.
+    /// "Hent logg": starts the fetch for the user (startFetch(FetchPurpose::User)); nothing
+    /// while a fetch runs.
     void Button1Click();
+    /// Starts the fetch of "Hent logg" for the question the controls hold now (captured
+    /// here; see FetchQuestion) on a worker thread, and returns. While it runs "Hent logg" is
+    /// disabled, the window shows the busy cursor and the map's corner the bytes received,
+    /// and the views stay as they were. When the answer is in, the steps after the fetch run
+    /// on this thread: the views are emptied, filled from the answer (extraction, analysis,
+    /// Button2Click) and the map redrawn; a failure empties the views and, for the user,
+    /// shows its box (a failure below the HTTP level and an error of the analysis or the
+    /// redraw reach the error report, as they always have). Every way it ends is told by
+    /// fetchFinished.
+    /// @return false, doing nothing, while a fetch runs.
+    bool startFetch(FetchPurpose purpose);
+    /// Whether a fetch runs.
+    [[nodiscard]] bool fetching() const { return runningFetch != nullptr; }
+    /// Cancels the running fetch (Esc, a click on the progress note): the views, the map and
+    /// the statistics stay as they were before it started, and no box is shown; fetchFinished
+    /// tells Cancelled. Nothing when no fetch runs.
+    void cancelFetch();
+    /// The note in the map's corner while a fetch runs: "Henter … 12 kB (Esc avbryter)".
+    [[nodiscard]] static QString fetchingNote(std::uint64_t bytesReceived);
     /// The analysis of the spot rows into the analysis list and Locator2: the one "Hent logg"
     /// has made of SynEdit2's rows, or SynEdit2's rows analysed now. A failure is raised with
     /// the lines before it in the list.
     void Button2Click();
-    /// Fetches one page into pageBuffer; false with the message in errorText on a failure at
-    /// the HTTP level, a NetworkError thrown below it.
+    /// Fetches one page into pageBuffer with the window's fetch options, on the calling
+    /// thread; false with the message in errorText on a failure at the HTTP level, a
+    /// NetworkError thrown below it. "Hent logg" makes the same fetch on its worker thread
+    /// (FetchAnswer).
     bool HttpGetPage(const std::string& address, std::string& pageBuffer, std::string& errorText);
-    /// The choices of the fetches HttpGetPage makes; the program keeps the defaults, tests
-    /// set a shorter no-data limit.
+    /// The choices of the fetches "Hent logg" makes; the program keeps the defaults, tests
+    /// set shorter limits. The cancel flag and the byte count are the window's own.
     void setFetchOptions(const HttpFetchOptions& options) { fetchOptions = options; }
     /// "Kommunikasjon": shows the calculator in front.
     void Button4Click();
@@ -196,6 +224,9 @@ signals:
     void mapFollowsSenderChosen(bool follows);
     /// The user chose how the markers are drawn, from the "Farge" or "Etiketter" menu.
     void markerOptionsChosen(const MapMarkerOptions& options);
+    /// A fetch started by startFetch has ended: its views are filled, it failed (after its
+    /// box, for the user; before an error report), or it was cancelled.
+    void fetchFinished(const FetchOutcome& outcome);
 
 protected:
     bool event(QEvent* event) override;
@@ -222,12 +253,25 @@ private:
                                      std::optional<std::size_t> askedSpots) const;
     // The hand-over of one analysis line to the calculator.
     void handOverLine(const std::string& line);
-    // Fetches the query page, or wspr.live's answer, and hands it to the page's pipeline;
-    // false with the message in errorText when the fetch failed.
-    bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                        SpotPagePipeline& page, std::string& errorText);
-    bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                       SpotPagePipeline& page, std::string& errorText);
+    // The question of "Hent logg" as the controls hold it now.
+    [[nodiscard]] FetchQuestion captureQuestion() const;
+    // The fetch's answer is in: the steps after the fetch.
+    void fetchReturned();
+    // A fetch under way: why it runs, what it asks and where its answer goes.
+    struct RunningFetch {
+        FetchPurpose purpose = FetchPurpose::User;
+        FetchQuestion question;
+        FetchRecord askedFor; // the fields as they stood at the click, for lastFetch
+        std::shared_ptr<FetchedAnswer> answer;
+        bool buttonHadFocus = false;
+        QWidget* focusAfterStart = nullptr; // where the focus went as the button was disabled
+    };
+    // Shows the answer in the views; raises an error of the analysis or the redraw.
+    void showAnswer(const RunningFetch& fetch, FetchedAnswer& answer);
+    // Ends the busy state (the button, the cursor and the progress note as before) and
+    // hands over the fetch that ran.
+    std::unique_ptr<RunningFetch> endFetch();
+    void showFetchProgress();
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -242,4 +286,8 @@ private:
     std::unique_ptr<SpotPagePipeline> fetchedPage;
     std::function<QDateTime()> fetchClock = &QDateTime::currentDateTimeUtc;
     std::optional<FetchRecord> lastFetch; // the last "Hent logg" that completed
+    FetchWorker fetchWorker;
+    std::unique_ptr<RunningFetch> runningFetch;
+    QTimer progressTimer; // the progress note's updates, ten a second at most
+    QShortcut* cancelShortcut = nullptr; // Esc while a fetch runs; owned by the window
 };

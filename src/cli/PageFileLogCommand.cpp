@@ -9,6 +9,7 @@
 #include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "retrieval/http/HttpResponseParser.h"
 #include "text/LargeBytes.h"
 #include "text/VisibleText.h"
 
@@ -40,30 +41,67 @@ std::string unreadablePageFile(const std::string& path) {
     return "cannot read page file '" + VisibleText(path) + "': " + std::strerror(errno);
 }
 
-/// Reads a file piece by piece, handing each piece on; false with a message when it cannot
-/// be read.
+/// The most a page may hold, from a file or a stream alike: the longest body a fetch takes.
+constexpr std::size_t PageAtMostBytes = HttpResponseParser::MaxBodySize;
+
+/// The message for a page that holds more than PageAtMostBytes.
+std::string tooLargePageFile(const std::string& path) {
+    return "the page " + VisibleText(path) + " is larger than 256 MiB";
+}
+
+/// Reads a file piece by piece, handing each piece on while consume asks for more (returns
+/// true); false with a message when it cannot be read, holds more than PageAtMostBytes (the
+/// bytes past the limit are never handed on), or memory for it runs out (std::bad_alloc from
+/// consume included). The file may be anything that can be read: a regular file, a FIFO, a
+/// pipe, a device.
 template <typename Consumer>
 bool readPageFile(const std::string& path, Consumer&& consume, std::string& errorText) {
-    const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    try {
+        const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file) {
+            errorText = unreadablePageFile(path);
+            return false;
+        }
+        const std::unique_ptr<char[]> buffer(new char[ReadPieceBytes]);
+        std::size_t total = 0;
+        std::size_t got;
+        while ((got = std::fread(buffer.get(), 1, ReadPieceBytes, file.get())) > 0) {
+            if (got > PageAtMostBytes - total) {
+                errorText = tooLargePageFile(path);
+                return false;
+            }
+            total += got;
+            if (!consume(std::string_view(buffer.get(), got)))
+                return true;
+        }
+        if (std::ferror(file.get())) {
+            errorText = unreadablePageFile(path);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         errorText = unreadablePageFile(path);
         return false;
     }
-    const std::unique_ptr<char[]> buffer(new char[ReadPieceBytes]);
-    std::size_t got;
-    while ((got = std::fread(buffer.get(), 1, ReadPieceBytes, file.get())) > 0)
-        consume(std::string_view(buffer.get(), got));
-    if (std::ferror(file.get())) {
-        errorText = unreadablePageFile(path);
+}
+
+/// Whether the pipeline's analysis ended for want of memory.
+bool failedForMemory(const SpotPagePipeline& pipeline) {
+    if (!pipeline.failed())
+        return false;
+    try {
+        std::rethrow_exception(pipeline.failureException());
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
         return false;
     }
-    return true;
 }
 
 /// A page file this long or longer, up to the longest body a fetch takes, is read whole and
 /// analysed in slices on several threads; a longer one is read piece by piece.
 constexpr std::size_t WholePageFromBytes = std::size_t{4} << 20;
-constexpr std::size_t WholePageAtMostBytes = std::size_t{256} << 20;
 
 /// An open file descriptor, closed when it goes.
 struct Descriptor {
@@ -80,15 +118,16 @@ struct Descriptor {
 /// How readLargePageFile ended.
 enum class LargeRead { Read, NotLarge, Failed };
 
-/// Reads a regular file of WholePageFromBytes or more whole into buffer (length bytes); a
-/// smaller file, or one that is not a regular file or grows while it is read, is left to the
-/// reading piece by piece (NotLarge).
+/// Reads a regular file of WholePageFromBytes to PageAtMostBytes whole into buffer (length
+/// bytes); a smaller or larger file, or one that is not a regular file or grows while it is
+/// read, is left to the reading piece by piece (NotLarge), which ends a larger one at the
+/// limit.
 LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer>& buffer,
                             std::size_t& length, std::string& errorText) {
     struct stat status { };
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
         || static_cast<std::size_t>(status.st_size) < WholePageFromBytes
-        || static_cast<std::size_t>(status.st_size) > WholePageAtMostBytes)
+        || static_cast<std::size_t>(status.st_size) > PageAtMostBytes)
         return LargeRead::NotLarge;
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.number < 0) {
@@ -164,9 +203,11 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
         if (options.source == SpotSource::WsprLive) {
             // A saved answer of wspr.live, read piece by piece as the fetch reads it.
             WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
-            if (!readPageFile(
-                    *options.pageFile, [&reader](std::string_view piece) { reader.feed(piece); },
-                    errorText))
+            const auto feed = [&reader](std::string_view piece) {
+                reader.feed(piece);
+                return true;
+            };
+            if (!readPageFile(*options.pageFile, feed, errorText))
                 return output.fail(errorText);
             std::vector<std::string> rows = reader.finish();
             pipeline.analyseSpotRows(std::move(rows), {}, reader.rowsBeforeLimit());
@@ -180,16 +221,27 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
             return output.fail(errorText);
         case LargeRead::Read:
             pipeline.analyseWholePage(std::string_view(whole->data(), length));
+            if (failedForMemory(pipeline))
+                throw std::bad_alloc();
             return output.write(pipeline);
         case LargeRead::NotLarge:
             break;
         }
-        if (!readPageFile(
-                *options.pageFile, [&pipeline](std::string_view piece) { pipeline.feed(piece); },
-                errorText))
+        // Read while the pipeline takes more: a failed analysis or a page that cannot be read
+        // on for want of memory ends the reading at once.
+        const auto feed = [&pipeline](std::string_view piece) {
+            pipeline.feed(piece);
+            return pipeline.takesMore();
+        };
+        if (!readPageFile(*options.pageFile, feed, errorText))
             return output.fail(errorText);
         pipeline.finish();
+        if (failedForMemory(pipeline))
+            throw std::bad_alloc();
         return output.write(pipeline);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return output.fail(unreadablePageFile(*options.pageFile));
     } catch (const std::exception& error) {
         return output.fail(error.what());
     }

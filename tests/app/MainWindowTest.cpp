@@ -147,7 +147,7 @@ protected:
 
     void fetchFrom(const FakeSpotServer& server) {
         window.setServerBaseAddress(server.baseAddress());
-        QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
+        ClickHentLogg(window);
     }
 
     std::vector<std::string> lines(const char* view) {
@@ -235,6 +235,8 @@ TEST_F(HentLoggTest, ReturnInSenderOrQraRunsHentLogg) {
         auto* box = Child<QWidget>(window, testCase.box);
         box->setFocus();
         QTest::keyClick(box, testCase.key);
+        EXPECT_EQ(window.fetching(), testCase.fetches);
+        WaitForFetch(window);
         EXPECT_EQ(server.requestCount(), testCase.fetches ? 1 : 0);
         EXPECT_EQ(lines("SynEdit3").size(), testCase.fetches ? 1u : 0u);
     }
@@ -245,6 +247,7 @@ TEST_F(HentLoggTest, ReturnInSenderOrQraRunsHentLogg) {
     sender->selectAll();
     QTest::keyClicks(sender, QStringLiteral("QX1ABC"));
     QTest::keyClick(sender, Qt::Key_Return);
+    WaitForFetch(window);
     EXPECT_NE(server.lastRequest().find("findcall=QX1ABC&"), std::string::npos)
         << server.lastRequest();
 }
@@ -471,7 +474,7 @@ TEST_F(HentLoggTest, LocatorsThatNameNoPlaceAreListedWithMarks) {
 
 TEST_F(HentLoggTest, UnreachableServerReachesTheErrorReport) {
     window.setServerBaseAddress("http://127.0.0.1:1");
-    QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
+    ClickHentLogg(window);
     ASSERT_EQ(boxes.errorReports.size(), 1u);
     EXPECT_EQ(boxes.errorReports[0].text, ReportTextOf("Connect to 127.0.0.1:1 failed."));
     EXPECT_FALSE(BoxRecorder::busyCursorShowing());
@@ -486,7 +489,7 @@ TEST_F(HentLoggTest, UnusableBaseAddressGivesAClearError) {
         boxes.fetchFailures.clear();
         boxes.errorReports.clear();
         window.setServerBaseAddress(address);
-        QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
+        ClickHentLogg(window);
         const std::size_t shown = boxes.fetchFailures.size() + boxes.errorReports.size();
         ASSERT_EQ(shown, 1u);
         const QString text = boxes.fetchFailures.empty() ? boxes.errorReports[0].text

@@ -147,7 +147,7 @@ TEST_F(StatisticsWindowTest, RecomputedAfterHentLogg) {
     EXPECT_EQ(stat->statistics().spots, 0);
     const FakeSpotServer server(FakeSpotServer::okResponse(SpotPage(GeneratedRows(40))));
     window.setServerBaseAddress(server.baseAddress());
-    QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    ClickHentLogg(window);
     RunPendingEvents();
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_EQ(stat->statistics().spots, 40);

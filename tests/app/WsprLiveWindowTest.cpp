@@ -68,7 +68,7 @@ protected:
         window.FormActivate();
     }
 
-    void hentLogg() { QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton); }
+    void hentLogg() { ClickHentLogg(window); }
 
     void chooseWsprLive() {
         auto* source = Child<QComboBox>(window, "cbSource");

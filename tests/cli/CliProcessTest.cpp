@@ -19,12 +19,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -227,6 +229,101 @@ TEST_F(CliProcess, UnreadablePageFails) {
     const ProcessResult directory = run({"--page", folder.string()});
     EXPECT_EQ(directory.exitCode, 1);
     EXPECT_NE(directory.err.find("cannot read page file"), std::string::npos) << directory.err;
+}
+
+// A page from anything that can be read is bounded by the fetch's body limit: a device, a
+// FIFO and a pipe that never end, a sparse file one byte too long. Each run is bounded in time,
+// so a reading that went on for ever fails the test instead of holding it. (A saved answer of
+// wspr.live meets its reader's own bounds first: nothing that is not JSON, 16 MiB without a
+// value, a row past the limit.)
+TEST_F(CliProcess, PageFromAStreamIsBounded) {
+    const fs::path fifo = folder / "endless-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path sparse = folder / "sparse.html";
+    {
+        const int file = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, (off_t{256} << 20) + 1), 0);
+        ::close(file);
+    }
+    const std::string cli = VINDROSK_CLI_PATH;
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string page; // as the message names it
+    } cases[] = {
+        {"DevZero", cli, {"--page", "/dev/zero"}, "/dev/zero"},
+        {"EndlessFifo", cli, {"--page", fifo.string()}, fifo.string()},
+        {"EndlessPipe",
+         "/bin/sh",
+         {"-c", "yes 2>/dev/null | '" + cli + "' --page /dev/stdin"},
+         "/dev/stdin"},
+        {"SparseFileOneBytePastTheLimit", cli, {"--page", sparse.string()}, sparse.string()},
+    };
+    // The FIFO's writer: it writes until the reader has gone (or 300 MiB at most).
+    const auto feedFifo = [&fifo] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int file = -1;
+        while (file < 0 && std::chrono::steady_clock::now() < giveUp) {
+            file = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (file < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (file < 0)
+            return;
+        ::fcntl(file, F_SETFL, 0);
+        const std::string block(64 * 1024, '<');
+        for (std::size_t sent = 0; sent < (std::size_t{300} << 20);) {
+            const ssize_t wrote = ::write(file, block.data(), block.size());
+            if (wrote <= 0)
+                break;
+            sent += static_cast<std::size_t>(wrote);
+        }
+        ::close(file);
+    };
+    const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::thread writer;
+        if (std::string(testCase.name) == "EndlessFifo")
+            writer = std::thread(feedFifo);
+        std::vector<std::string> arguments = {"60", testCase.program};
+        arguments.insert(arguments.end(), testCase.arguments.begin(), testCase.arguments.end());
+        const ProcessResult result = run(arguments, {}, "/usr/bin/timeout");
+        if (writer.joinable())
+            writer.join();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "vindrosk-cli: the page " + testCase.page + " is larger than 256 MiB\n");
+    }
+    std::signal(SIGPIPE, previousSigpipe);
+
+    // A FIFO that brings a page, and ends, gives its lines as a file does.
+    std::thread writer(
+        [&fifo] { std::ofstream(fifo, std::ios::binary) << SpotPage({SpotPageRow{}}); });
+    const ProcessResult small = run({"--page", fifo.string()});
+    writer.join();
+    EXPECT_EQ(small.exitCode, 0) << small.err;
+    EXPECT_EQ(small.out, "2022-05-10 12:22;QX7RPT;IO91WM;-21;37;1156;221\n");
+}
+
+// Memory that runs out while a page is read ends the reading at once with its message; it
+// used to go on reading for ever, saying nothing.
+TEST_F(CliProcess, PageReadingEndsWhenMemoryRunsOut) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    // A page without a line feed: its one line grows until memory runs out.
+    const ProcessResult result
+        = run({"60", "/usr/bin/prlimit", "--as=" + std::to_string(std::size_t{160} << 20),
+               VINDROSK_CLI_PATH, "--page", "/dev/zero"},
+              {}, "/usr/bin/timeout");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "vindrosk-cli: cannot read page file '/dev/zero': Cannot allocate memory\n");
 }
 
 struct UsageCase {
@@ -668,6 +765,29 @@ TEST(CliLogCommand, StalledServerEndsWithTheNoDataMessage) {
         EXPECT_EQ(err.str(),
                   "vindrosk-cli: No data from 127.0.0.1:" + std::to_string(server.port())
                       + " for 0.3 s\n");
+    }
+}
+
+// A server that sends a byte a second, each of which restarts the no-data limit, is ended by
+// the slow-transfer limit (its 60 s window shortened here), for either source.
+TEST(CliLogCommand, CrawlingServerEndsWithTheSlowTransferMessage) {
+    const HttpLibrary library;
+    for (const SpotSource source : {SpotSource::WsprNet, SpotSource::WsprLive}) {
+        SCOPED_TRACE(source == SpotSource::WsprNet ? "wsprnet" : "wsprlive");
+        FakeSpotServer server({FakeSpotServer::okResponse(SpotPage({SpotPageRow{}})),
+                               FakeSpotServer::Behaviour::AnswerSlowly, 1,
+                               std::chrono::milliseconds(1000)});
+        CliOptions options;
+        options.source = source;
+        options.serverBaseAddress = server.baseAddress();
+        HttpFetchOptions fetchOptions;
+        fetchOptions.slowTransferWindow = std::chrono::milliseconds(1500);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunLogCommand(options, out, err, fetchOptions), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(),
+                  "vindrosk-cli: Too slow: less than 1 KiB from 127.0.0.1:"
+                      + std::to_string(server.port()) + " in 1.5 s\n");
     }
 }
 

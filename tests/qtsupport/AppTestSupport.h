@@ -6,6 +6,8 @@
 #include "UserMessages.h"
 #include "u_frmMain.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +81,16 @@ public:
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
+    /// The busy cursor of a fetch on a main window, or the wait cursor over the whole program.
     static bool busyCursorShowing() {
         const QCursor* cursor = QApplication::overrideCursor();
-        return cursor && cursor->shape() == Qt::WaitCursor;
+        if (cursor && cursor->shape() == Qt::WaitCursor)
+            return true;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return qobject_cast<const TfrmMain*>(window) && window->testAttribute(Qt::WA_SetCursor)
+                && window->cursor().shape() == Qt::BusyCursor;
+        });
     }
 
     std::vector<ShownBox> fetchFailures;
@@ -105,6 +115,30 @@ inline void WriteMapPicture(const QColor& colour = PictureColour) {
     QImage picture(TfrmMain::MapAreaSizePx, TfrmMain::MapAreaSizePx, QImage::Format_RGB32);
     picture.fill(colour);
     ASSERT_TRUE(picture.save(TfrmMain::MapPicturePath, "BMP"));
+}
+
+/// Runs the event loop until the window's fetch has ended, at most for the given time; how it
+/// ended, nothing when no fetch ran or it did not end in time (a test failure then). An error
+/// report that follows the end has been shown when this returns.
+inline std::optional<FetchOutcome>
+WaitForFetch(TfrmMain& window, std::chrono::milliseconds longest = std::chrono::seconds(30)) {
+    if (!window.fetching())
+        return std::nullopt;
+    std::optional<FetchOutcome> outcome;
+    const QMetaObject::Connection connection
+        = QObject::connect(&window, &TfrmMain::fetchFinished,
+                           [&outcome](const FetchOutcome& finished) { outcome = finished; });
+    const bool ended = QTest::qWaitFor([&outcome] { return outcome.has_value(); },
+                                       static_cast<int>(longest.count()));
+    QObject::disconnect(connection);
+    EXPECT_TRUE(ended) << "the fetch did not end in time";
+    return outcome;
+}
+
+/// "Hent logg" as a click on the button, then the wait for the fetch's end.
+inline std::optional<FetchOutcome> ClickHentLogg(TfrmMain& window) {
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+    return WaitForFetch(window);
 }
 
 /// Runs the events queued so far, the error reports handed on for later included.

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,17 +164,30 @@ template <typename Value> void setOption(CURL* curl, CURLoption option, Value va
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wait { Ready, NoData, Failed };
+/// The longest a wait for the server lasts before it looks at the cancel flag again.
+constexpr std::chrono::milliseconds CancelCheckInterval{100};
 
-/// Blocks until the socket is ready, or until the deadline has passed.
-Wait waitForSocket(curl_socket_t socket, short events, Clock::time_point deadline) {
+enum class Wait { Ready, TimedOut, Cancelled, Failed };
+
+bool cancelRaised(const HttpFetchOptions& options) {
+    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
+
+/// Blocks until the socket is ready, the deadline has passed or the cancel flag is raised.
+Wait waitForSocket(curl_socket_t socket, short events, Clock::time_point deadline,
+                   const HttpFetchOptions& options) {
     pollfd fd{socket, events, 0};
     for (;;) {
+        if (cancelRaised(options))
+            return Wait::Cancelled;
         const auto left
             = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
-            return Wait::NoData;
-        const int ready = poll(&fd, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+            return Wait::TimedOut;
+        const long long slice = options.cancel != nullptr
+            ? std::min<long long>(left, CancelCheckInterval.count())
+            : std::min<long long>(left, INT_MAX);
+        const int ready = poll(&fd, 1, static_cast<int>(slice));
         if (ready > 0)
             return Wait::Ready;
         if (ready < 0 && errno != EINTR)
@@ -180,9 +195,9 @@ Wait waitForSocket(curl_socket_t socket, short events, Clock::time_point deadlin
     }
 }
 
-/// "No data from host:port for 120 s", the limit in seconds with as many decimals as it has.
-std::string noDataMessage(const Target& target, std::chrono::milliseconds limit) {
-    const long long milliseconds = limit.count();
+/// A duration in seconds with as many decimals as it has: "120", "0.3".
+std::string secondsText(std::chrono::milliseconds duration) {
+    const long long milliseconds = duration.count();
     std::string seconds = std::to_string(milliseconds / 1000);
     if (const long long fraction = milliseconds % 1000; fraction != 0) {
         std::string decimals = std::to_string(1000 + fraction).substr(1);
@@ -190,18 +205,86 @@ std::string noDataMessage(const Target& target, std::chrono::milliseconds limit)
             decimals.pop_back();
         seconds += "." + decimals;
     }
-    return "No data from " + target.hostPort + " for " + seconds + " s";
+    return seconds;
 }
 
+/// An amount of bytes as the slow-transfer message names it: "1 KiB", "300 bytes".
+std::string amountText(std::size_t bytes) {
+    if (bytes % 1024 == 0)
+        return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+/// The two limits on the pace of a transfer, from the connect on: no byte for the no-data
+/// limit, and fewer than the slow-transfer amount in any slow-transfer window.
+class TransferPace {
+public:
+    TransferPace(const HttpFetchOptions& options, Clock::time_point start)
+        : options(options), start(start), lastByte(start) { }
+
+    /// Takes note of bytes that have arrived.
+    void received(std::size_t bytes, Clock::time_point now) {
+        if (bytes == 0)
+            return;
+        lastByte = now;
+        if (options.slowTransferBytes == 0)
+            return;
+        // Only the reads that hold the last slowTransferBytes bytes count: the oldest of them
+        // is the earliest moment of a window that holds that many.
+        recent.emplace_back(now, bytes);
+        recentBytes += bytes;
+        while (recent.size() > 1
+               && recentBytes - recent.front().second >= options.slowTransferBytes) {
+            recentBytes -= recent.front().second;
+            recent.pop_front();
+        }
+    }
+
+    /// When the first of the limits runs out.
+    [[nodiscard]] Clock::time_point deadline() const {
+        return std::min(noDataDeadline(), slowDeadline());
+    }
+
+    /// The message of the limit that ran out at the deadline.
+    [[nodiscard]] std::string failureText(const Target& target) const {
+        if (noDataDeadline() <= slowDeadline())
+            return "No data from " + target.hostPort + " for " + secondsText(options.noDataLimit)
+                + " s";
+        return "Too slow: less than " + amountText(options.slowTransferBytes) + " from "
+            + target.hostPort + " in " + secondsText(options.slowTransferWindow) + " s";
+    }
+
+private:
+    [[nodiscard]] Clock::time_point noDataDeadline() const {
+        return lastByte + options.noDataLimit;
+    }
+
+    [[nodiscard]] Clock::time_point slowDeadline() const {
+        if (options.slowTransferBytes == 0)
+            return Clock::time_point::max();
+        // Until that many bytes have arrived at all, the first window is the one that counts.
+        const Clock::time_point from
+            = recentBytes >= options.slowTransferBytes ? recent.front().first : start;
+        return from + options.slowTransferWindow;
+    }
+
+    const HttpFetchOptions& options;
+    Clock::time_point start;
+    Clock::time_point lastByte;
+    std::deque<std::pair<Clock::time_point, std::size_t>> recent;
+    std::size_t recentBytes = 0;
+};
+
 Wait sendRequest(CURL* curl, curl_socket_t socket, const std::string& request,
-                 Clock::time_point deadline) {
+                 const TransferPace& pace, const HttpFetchOptions& options) {
     std::size_t done = 0;
     while (done < request.size()) {
         std::size_t sent = 0;
         const CURLcode code
             = Curl().easy_send(curl, request.data() + done, request.size() - done, &sent);
         if (code == CURLE_AGAIN) {
-            if (const Wait wait = waitForSocket(socket, POLLOUT, deadline); wait != Wait::Ready)
+            if (const Wait wait = waitForSocket(socket, POLLOUT, pace.deadline(), options);
+                wait != Wait::Ready)
                 return wait;
             continue;
         }
@@ -210,6 +293,11 @@ Wait sendRequest(CURL* curl, curl_socket_t socket, const std::string& request,
         done += sent;
     }
     return Wait::Ready;
+}
+
+/// libcurl's progress callback during the connect: a non-zero answer aborts it.
+int connectProgress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 std::string requestHead(const Target& target) {
@@ -256,7 +344,19 @@ void transfer(const std::string& address, HttpResponseParser& parser, HttpFetchR
         setOption(curl.get(), CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
 
+    if (options.cancel != nullptr) {
+        // libcurl looks at the flag while it resolves the host name and connects.
+        setOption(curl.get(), CURLOPT_NOPROGRESS, 0L);
+        setOption(curl.get(), CURLOPT_XFERINFOFUNCTION, &connectProgress);
+        setOption(curl.get(), CURLOPT_XFERINFODATA,
+                  static_cast<void*>(const_cast<std::atomic<bool>*>(options.cancel)));
+    }
+
     const CURLcode connected = Curl().easy_perform(curl.get());
+    if (cancelRaised(options)) {
+        result.cancelled = true;
+        return;
+    }
     if (connected != CURLE_OK)
         throwConnectFailure(connected, *target, detail);
 
@@ -267,11 +367,15 @@ void transfer(const std::string& address, HttpResponseParser& parser, HttpFetchR
         return;
     }
 
-    // The no-data limit runs from the connect and starts again with every byte received.
-    Clock::time_point deadline = Clock::now() + options.noDataLimit;
-    const Wait sent = sendRequest(curl.get(), socket, requestHead(*target), deadline);
-    if (sent == Wait::NoData) {
-        errorText = noDataMessage(*target, options.noDataLimit);
+    // The limits on the pace run from the connect.
+    TransferPace pace(options, Clock::now());
+    const Wait sent = sendRequest(curl.get(), socket, requestHead(*target), pace, options);
+    if (sent == Wait::Cancelled) {
+        result.cancelled = true;
+        return;
+    }
+    if (sent == Wait::TimedOut) {
+        errorText = pace.failureText(*target);
         return;
     }
     if (sent != Wait::Ready) {
@@ -285,9 +389,13 @@ void transfer(const std::string& address, HttpResponseParser& parser, HttpFetchR
         std::size_t received = 0;
         const CURLcode code = Curl().easy_recv(curl.get(), block.data(), block.size(), &received);
         if (code == CURLE_AGAIN) {
-            const Wait wait = waitForSocket(socket, POLLIN, deadline);
-            if (wait == Wait::NoData) {
-                errorText = noDataMessage(*target, options.noDataLimit);
+            const Wait wait = waitForSocket(socket, POLLIN, pace.deadline(), options);
+            if (wait == Wait::Cancelled) {
+                result.cancelled = true;
+                return;
+            }
+            if (wait == Wait::TimedOut) {
+                errorText = pace.failureText(*target);
                 return;
             }
             if (wait != Wait::Ready) {
@@ -300,8 +408,15 @@ void transfer(const std::string& address, HttpResponseParser& parser, HttpFetchR
             errorText = SocketReadErrorMessage;
             return;
         }
-        if (received > 0)
-            deadline = Clock::now() + options.noDataLimit;
+        if (options.receivedBytes != nullptr)
+            options.receivedBytes->fetch_add(received, std::memory_order_relaxed);
+        const Clock::time_point now = Clock::now();
+        // Bytes that come only once a limit has run out do not undo it.
+        if (received > 0 && now >= pace.deadline()) {
+            errorText = pace.failureText(*target);
+            return;
+        }
+        pace.received(received, now);
         state = received == 0 ? parser.finish()
                               : parser.feed(std::string_view(block.data(), received));
     }
@@ -315,6 +430,8 @@ HttpResponseParser::ErrorStatus errorStatusOf(const HttpFetchOptions& options) {
 /// The outcome of a transfer into result; true when the parser read a whole 200 answer.
 bool settle(HttpResponseParser& parser, HttpFetchResult& result) {
     result.statusCode = parser.statusCode();
+    if (result.cancelled)
+        return false;
     switch (parser.state()) {
     case HttpResponseParser::State::Done:
         return true;

@@ -1,7 +1,10 @@
 // One HTTP/1.1 GET of a page, into a byte buffer or handed out as it arrives, over libcurl.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +15,24 @@ struct HttpFetchOptions {
     /// The fetch fails when no byte has arrived for this long ("No data from HOST:PORT for
     /// 120 s"); a transfer that makes progress has no time limit. Must be positive.
     std::chrono::milliseconds noDataLimit{std::chrono::seconds{120}};
+    /// The fetch fails when fewer than slowTransferBytes arrive in any slowTransferWindow of
+    /// the transfer ("Too slow: less than 1 KiB from HOST:PORT in 60 s"), so a server that
+    /// sends a byte now and then cannot hold the fetch for ever. The window runs from the
+    /// connect, as the no-data limit does, and counts every byte received. Both limits apply
+    /// and the first to run out ends the fetch, the no-data limit when both run out at once:
+    /// at their defaults a silent server is ended by this one, after 60 s. The window must be
+    /// positive; no bytes (0) turn the limit off.
+    std::chrono::milliseconds slowTransferWindow{std::chrono::seconds{60}};
+    std::size_t slowTransferBytes = 1024;
+    /// When set, the fetch watches the flag and ends soon after it is raised (within 100 ms of
+    /// waiting for the server; during the connect, at libcurl's next look at its progress,
+    /// about once a second): false with HttpFetchResult::cancelled set and no message. For a fetch
+    /// on a thread of its own, raised from another thread; it must outlive the fetch.
+    const std::atomic<bool>* cancel = nullptr;
+    /// When set, the fetch adds every byte it receives (the head and the body as sent) to this
+    /// count as it arrives, for a progress display on another thread; it must outlive the
+    /// fetch.
+    std::atomic<std::uint64_t>* receivedBytes = nullptr;
     /// A file of trusted CA certificates (PEM) that replaces the system's CA store for https;
     /// empty: the system's store. For tests; the program never sets it.
     std::string caFile;
@@ -36,14 +57,18 @@ struct HttpFetchResult {
     /// With HttpFetchOptions::readErrorStatusBody, the body of an answer whose status is not
     /// 200 when it was read whole; empty otherwise.
     std::string errorStatusBody;
+    /// Whether the fetch ended because HttpFetchOptions::cancel was raised.
+    bool cancelled = false;
 };
 
 /// Fetches one page, handing its body to onBody piece by piece as it arrives instead of
 /// storing it.
 ///
 /// One GET over HTTP/1.1 with "User-Agent: Mozilla/5.0" (besides Host and "Connection:
-/// close"); connect timeout 3000 ms; no limit on a transfer that makes progress, but one
-/// during which no byte arrives for options.noDataLimit fails; redirects are not followed;
+/// close"); connect timeout 3000 ms (the host name's resolution included); no limit on a
+/// transfer that makes progress, but one during which no byte arrives for options.noDataLimit
+/// fails, and so does one that brings fewer than options.slowTransferBytes in any
+/// options.slowTransferWindow; redirects are not followed;
 /// only status 200 succeeds; a chunked body is de-chunked; a body larger than
 /// HttpResponseParser::MaxBodySize (256 MiB) fails before its bytes past the limit are handed
 /// over (at once when its Content-Length or a chunk size says so); https verifies the
@@ -71,8 +96,10 @@ struct HttpFetchResult {
 ///   HttpResponseParser::MaxBodySize ("Response body too large: more than 256 MiB"), a
 ///   Content-Encoding other than identity ("Unsupported content coding in response: gzip"),
 ///   a read error or reset ("Error reading data from socket"), no byte for the no-data limit
-///   ("No data from host:port for 120 s"), a body cut short of its Content-Length or its
-///   last chunk, a bad address or scheme; and when onBody stopped it.
+///   ("No data from host:port for 120 s"), too few bytes in the slow-transfer window ("Too
+///   slow: less than 1 KiB from host:port in 60 s"), a body cut short of its Content-Length
+///   or its last chunk, a bad address or scheme; and, with no message, when onBody stopped it
+///   or options.cancel was raised.
 /// @throws NetworkError for failures below the HTTP level: "Host name resolution for
 ///   "host" failed.", "Connect to host:port failed.", "Connection to host:port timed out.",
 ///   and "Secure connection to host:port failed: ..." for a TLS handshake or certificate
@@ -85,7 +112,8 @@ bool HttpGetStream(const std::string& address,
 ///
 /// @param[out] pageBuffer receives the response body exactly as sent (after de-chunking);
 ///   cleared first, and empty after a failure.
-/// @param[out] result as for HttpGetStream (never stopped).
+/// @param[out] result as for HttpGetStream (never stopped; cancelled when options.cancel was
+///   raised).
 /// @return true when the page was fetched; false on a failure at the HTTP level.
 /// @throws NetworkError as HttpGetStream.
 bool HttpGetPage(const std::string& address, std::string& pageBuffer, HttpFetchResult& result,

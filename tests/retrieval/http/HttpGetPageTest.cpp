@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -793,4 +796,134 @@ TEST(HttpGetStream, ConnectionFailuresAreNetworkErrors) {
     EXPECT_THROW(HttpGetStream(
                      address, [](std::string_view) { return true; }, result),
                  NetworkError);
+}
+
+// The slow-transfer limit against servers that keep a fetch alive with a trickle of bytes, each
+// of which restarts the no-data limit; the window is shortened from 60 s, the amount kept or
+// made smaller to fit the window.
+TEST(HttpGetPage, EndsATransferThatCrawls) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    using std::chrono::milliseconds;
+    const std::string page = FakeSpotServer::okResponse(std::string(20000, 'x'));
+    const struct {
+        const char* name;
+        FakeSpotServer::Options server;
+        milliseconds noDataLimit;
+        milliseconds window;
+        std::size_t bytes;
+        std::string message; // "%1" for host and port
+    } cases[] = {
+        {"OneByteASecond",
+         {page, Behaviour::AnswerSlowly, 1, milliseconds(1000)},
+         milliseconds(120000),
+         milliseconds(2500),
+         1024,
+         "Too slow: less than 1 KiB from %1 in 2.5 s"},
+        {"FewerBytesThanTheWindowAsks",
+         {page, Behaviour::AnswerSlowly, 10, milliseconds(100)},
+         milliseconds(120000),
+         milliseconds(1000),
+         300,
+         "Too slow: less than 300 bytes from %1 in 1 s"},
+        // A silent server meets both limits: the first to run out ends the fetch.
+        {"SilentServerMeetsTheShorterWindow",
+         {"", Behaviour::StallBeforeHead},
+         milliseconds(2000),
+         milliseconds(500),
+         1024,
+         "Too slow: less than 1 KiB from %1 in 0.5 s"},
+        {"SilentServerMeetsTheShorterNoDataLimit",
+         {"", Behaviour::StallBeforeHead},
+         milliseconds(300),
+         milliseconds(2000),
+         1024,
+         "No data from %1 for 0.3 s"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeSpotServer server(testCase.server);
+        HttpFetchOptions options;
+        options.noDataLimit = testCase.noDataLimit;
+        options.slowTransferWindow = testCase.window;
+        options.slowTransferBytes = testCase.bytes;
+        const auto start = std::chrono::steady_clock::now();
+        const Fetch result = fetch(server.baseAddress() + queryPath, options);
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string message = testCase.message;
+        message.replace(message.find("%1"), 2, "127.0.0.1:" + std::to_string(server.port()));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, message);
+        EXPECT_EQ(result.page, "");
+        EXPECT_GE(took, std::min(testCase.window, testCase.noDataLimit));
+    }
+}
+
+TEST(HttpGetPage, SlowTransferLimitLeavesASteadyTransferAlone) {
+    // 100 bytes every 50 ms for about 1.5 s: some 2000 bytes in every second, twice the amount
+    // the window asks for.
+    const std::string body(3000, 'y');
+    FakeSpotServer server({FakeSpotServer::okResponse(body),
+                           FakeSpotServer::Behaviour::AnswerSlowly, 100,
+                           std::chrono::milliseconds(50)});
+    HttpFetchOptions options;
+    options.slowTransferWindow = std::chrono::milliseconds(1000);
+    options.slowTransferBytes = 1024;
+    const Fetch result = fetch(server.baseAddress() + queryPath, options);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.page, body);
+}
+
+// A fetch on a thread of its own, cancelled from this one while it waits: for the connect, for
+// the head, for the rest of the body. It ends within moments, long before any limit, with no
+// message.
+TEST(HttpGetPage, EndsSoonAfterItIsCancelled) {
+    using Behaviour = FakeSpotServer::Behaviour;
+    using std::chrono::milliseconds;
+    FakeSpotServer stallBeforeHead({"", Behaviour::StallBeforeHead});
+    FakeSpotServer stallInBody(
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<html>", Behaviour::StallAfterHead});
+    const FullBacklogListener connectHangs;
+    const struct {
+        const char* name;
+        std::string address;
+    } cases[] = {
+        {"WhileConnecting", connectHangs.baseAddress()},
+        {"BeforeTheHead", stallBeforeHead.baseAddress()},
+        {"InTheBody", stallInBody.baseAddress()},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::atomic<bool> cancel{false};
+        HttpFetchOptions options;
+        options.cancel = &cancel;
+        std::string page = "stale";
+        HttpFetchResult result;
+        std::chrono::steady_clock::duration took{};
+        std::thread fetching([&] {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(HttpGetPage(testCase.address + queryPath, page, result, options));
+            took = std::chrono::steady_clock::now() - start;
+        });
+        std::this_thread::sleep_for(milliseconds(300));
+        cancel = true;
+        fetching.join();
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.errorText, "");
+        EXPECT_EQ(page, "");
+        // 300 ms, then a look at the flag every 100 ms (libcurl's about once a second during
+        // the connect); the connect limit is 3 s, the no-data limit 120 s.
+        EXPECT_LT(took, milliseconds(2000));
+    }
+}
+
+TEST(HttpGetPage, CountsTheBytesItReceives) {
+    const std::string response = FakeSpotServer::okResponse(std::string(70000, 'z'));
+    FakeSpotServer server(
+        {response, FakeSpotServer::Behaviour::AnswerSlowly, 4096, std::chrono::milliseconds(1)});
+    std::atomic<std::uint64_t> received{0};
+    HttpFetchOptions options;
+    options.receivedBytes = &received;
+    const Fetch result = fetch(server.baseAddress() + queryPath, options);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(received.load(), response.size());
 }
