@@ -509,6 +509,10 @@ SNR %4 dB, %5 dBm
             <numerusform>The %n newest spots reach back only to %1: choose wspr.live for earlier dates</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Henter … %1 kB (Esc avbryter)</source>
+        <translation>Fetching … %1 kB (Esc cancels)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStat</name>

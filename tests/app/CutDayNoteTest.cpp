@@ -43,6 +43,7 @@ protected:
         Child<QComboBox>(window, "cbLines")->setCurrentIndex(limitPosition);
         Child<DateField>(window, "DateTimePicker1")->setDate(date);
         QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForFetch(window));
         ASSERT_TRUE(boxes.fetchFailures.empty());
         ASSERT_TRUE(boxes.errorReports.empty());
     }
