@@ -513,6 +513,10 @@ SNR %4 dB, %5 dBm
         <source>Henter … %1 kB (Esc avbryter)</source>
         <translation>Fetching … %1 kB (Esc cancels)</translation>
     </message>
+    <message>
+        <source>Følg</source>
+        <translation>Follow</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStat</name>

@@ -88,6 +88,16 @@ void FetchFollower::automaticFetchEnded(bool succeeded, const QString& message, 
     arm();
 }
 
+void FetchFollower::automaticFetchSkipped() {
+    fetchRunning = false;
+    if (!isRunning)
+        return;
+    schedule.succeededByHand(clock());
+    // The cycle's fetch is spent: the next one is the next cycle's.
+    schedule.succeeded(clock());
+    arm();
+}
+
 void FetchFollower::fetchByHandEnded(bool succeeded, int newSpots) {
     if (!isRunning)
         return;

@@ -27,6 +27,8 @@ public:
     explicit FetchFollower(Clock clock = systemClock, QObject* parent = nullptr);
 
     void setFetch(Fetch fetch);
+    /// Another clock, for tests.
+    void setClock(Clock other) { clock = std::move(other); }
 
     /// Starts following: the date becomes today's, the first fetch is the next cycle's.
     void start();
@@ -37,6 +39,9 @@ public:
     /// The automatic fetch has ended: with success and so many new spots, or with a failure
     /// and its message. The next fetch is the next cycle's, or waits as the back-off says.
     void automaticFetchEnded(bool succeeded, const QString& message, int newSpots);
+    /// The automatic fetch that was due could not start (a fetch by hand was under way, which
+    /// stands for it): the next fetch is the next cycle's.
+    void automaticFetchSkipped();
     /// A fetch by hand has ended while following; it adds no automatic fetch.
     void fetchByHandEnded(bool succeeded, int newSpots);
 

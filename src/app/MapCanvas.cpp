@@ -219,10 +219,19 @@ void MapCanvas::setProgressNote(const QString& note) {
     update();
 }
 
+void MapCanvas::setFollowNote(const QString& note) {
+    if (note == followingNote)
+        return;
+    followingNote = note;
+    update();
+}
+
 QStringList MapCanvas::notes() const {
     QStringList all = redrawNotes;
     if (!pageNote.isEmpty())
         all.prepend(pageNote);
+    if (!followingNote.isEmpty())
+        all.prepend(followingNote);
     if (!fetchNote.isEmpty())
         all.prepend(fetchNote);
     return all;

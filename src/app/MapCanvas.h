@@ -76,6 +76,13 @@ public:
     /// The line (from 0) whose marker the last redraw drew under a point of the map area, the
     /// one drawn last where markers overlap; nothing where there is none.
     [[nodiscard]] std::optional<int> lineAt(const QPoint& point) const;
+    /// Where the last redraw drew the marker of a line (from 0); nothing for a line it did not
+    /// draw.
+    [[nodiscard]] std::optional<QPoint> markerPointOf(int line) const {
+        if (line < 0 || static_cast<std::size_t>(line) >= markerPoints.size())
+            return std::nullopt;
+        return markerPoints[static_cast<std::size_t>(line)];
+    }
     /// The text shown when the pointer rests on a line's marker.
     [[nodiscard]] static QString markerToolTip(const std::string& line);
 
@@ -149,7 +156,11 @@ public:
     /// once. A left click on the corner notes while it shows emits progressNoteClicked.
     void setProgressNote(const QString& note);
     [[nodiscard]] const QString& progressNote() const { return fetchNote; }
-    /// The notes in the lower left corner, top line first: the progress note, the page note,
+    /// The note of "Følg", below the progress note (empty: none); shown at once.
+    void setFollowNote(const QString& note);
+    [[nodiscard]] const QString& followNote() const { return followingNote; }
+    /// The notes in the lower left corner, top line first: the progress note, the note of
+    /// "Følg", the page note,
     /// then those of the last redraw (a picture of the wrong size or none for the radius,
     /// spots beyond the rim).
     [[nodiscard]] QStringList notes() const;
@@ -234,6 +245,7 @@ private:
     QString followFailedFor;
     // The corner notes: the fetch's, the page's, and those of the last redraw.
     QString fetchNote;
+    QString followingNote;
     QString pageNote;
     QStringList redrawNotes;
     // The last error of a paint-time redraw that was reported; the same error from the

@@ -32,6 +32,8 @@ QString helpText() {
                "      --lang LANGUAGE\n"
                "                     show the windows in LANGUAGE in this run: nb (Norwegian,\n"
                "                     the default) or en (English)\n"
+               "      --follow       start with the map's \"F\u00F8lg\" on: \"Hent logg\" once\n"
+               "                     every WSPR cycle, 40 s after each even UTC minute\n"
                "  -h, --help         display this help and exit\n"
                "      --version      output version information and exit\n"
                "\n"
@@ -75,8 +77,11 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
     const QCommandLineOption language(QStringLiteral("lang"),
                                       QStringLiteral("the windows' language for this run"),
                                       QStringLiteral("LANGUAGE"));
+    const QCommandLineOption follow(QStringLiteral("follow"),
+                                    QStringLiteral("start with the map's Følg on"));
     parser.addOption(source);
     parser.addOption(language);
+    parser.addOption(follow);
 
     StartOptions options;
     if (!parser.parse(arguments.isEmpty() ? QStringList{ProgramName} : arguments)) {
@@ -103,6 +108,7 @@ StartOptions StartOptions::parse(const QStringList& arguments) {
             + QStringLiteral("'\nTry 'vindrosk --help' for more information.\n");
         return options;
     }
+    options.follow = parser.isSet(follow);
     if (parser.isSet(server))
         options.serverOverride = parser.value(server);
     if (parser.isSet(wsprLiveServer))

@@ -76,6 +76,8 @@ public:
     std::optional<SpotSource> sourceOverride;
     /// The --lang value, when given.
     std::optional<ProgramLanguage> languageOverride;
+    /// Whether --follow was given: the map's "Følg" is on from the start.
+    bool follow = false;
     /// What to print: the help text, the version line, or the error for a bad command line.
     QString output;
 };

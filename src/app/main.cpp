@@ -125,6 +125,8 @@ int main(int argc, char* argv[]) {
         application.reportFirstPaint(&frmMain, [] { QCoreApplication::quit(); });
 
     frmMain.show();
+    if (options.follow)
+        frmMain.setFollowing(true);
     const int status = QApplication::exec();
     // Closing the window has cancelled a fetch under way. One that cannot end at once (its
     // host name's resolution does not return) must neither hold the program's end nor run

@@ -11,6 +11,7 @@
 
 #include "analysis/AnalysisCsv.h"
 #include "analysis/AnalysisLineFields.h"
+#include "analysis/NewSpots.h"
 #include "analysis/SpotAnalysis.h"
 #include "analysis/SpotPagePipeline.h"
 #include "geo/Locator.h"
@@ -28,8 +29,8 @@
 #include "map/mapmaker/AzimuthalMapPicture.h"
 
 #include <algorithm>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -175,6 +176,29 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     cancelShortcut->setEnabled(false);
     connect(cancelShortcut, &QShortcut::activated, this, [this] { cancelFetch(); });
     connect(ui.PaintBox1, &MapCanvas::progressNoteClicked, this, [this] { cancelFetch(); });
+    // "Følg": the automatic fetches, their outcome, the note and the date.
+    follower.setFetch([this] {
+        if (!startFetch(FetchPurpose::Follow))
+            follower.automaticFetchSkipped(); // the user's fetch stands for it
+    });
+    connect(&follower, &FetchFollower::noteChanged, ui.PaintBox1, &MapCanvas::setFollowNote);
+    connect(&follower, &FetchFollower::dateChanged, this, [this](const QString& dateText) {
+        ui.DateTimePicker1->setDate(QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd")));
+    });
+    connect(this, &TfrmMain::fetchFinished, this, [this](const FetchOutcome& outcome) {
+        if (!following())
+            return;
+        const bool succeeded = outcome.kind == FetchOutcome::Kind::Succeeded;
+        const int fresh = succeeded ? markNewLines() : 0;
+        if (outcome.purpose == FetchPurpose::Follow) {
+            if (outcome.kind == FetchOutcome::Kind::Cancelled)
+                follower.automaticFetchSkipped();
+            else
+                follower.automaticFetchEnded(succeeded, outcome.message, fresh);
+        } else {
+            follower.fetchByHandEnded(succeeded, fresh);
+        }
+    });
 
     baseAddress = DefaultServerBaseAddress;
     ui.Button1->setFocus();
@@ -312,11 +336,15 @@ void TfrmMain::fetchReturned() {
     if (!fetching())
         return;
     FetchedAnswer& answer = *runningFetch->answer;
-    ui.SynEdit1->clearLines();
-    ui.SynEdit2->clearLines();
-    ui.SynEdit3->clearLines();
-    setPageNote(QString());
-    fetchedPage.reset();
+    // A fetch that follows the cycles and fails leaves the views as they were.
+    const bool fetchFailed = !answer.fetched || answer.thrown;
+    if (!(runningFetch->purpose == FetchPurpose::Follow && fetchFailed)) {
+        ui.SynEdit1->clearLines();
+        ui.SynEdit2->clearLines();
+        ui.SynEdit3->clearLines();
+        setPageNote(QString());
+        fetchedPage.reset();
+    }
     if (!answer.fetched && !answer.thrown) {
         // The box comes while the fetch is still under way, under the busy cursor.
         const QString message = fromUtf8(answer.errorText);
@@ -525,6 +553,10 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     saveMap->setEnabled(!ui.PaintBox1->shownImage().isNull());
 
     menu->addSeparator();
+    QAction* followCycles = menu->addAction(tr("Følg"));
+    followCycles->setCheckable(true);
+    followCycles->setChecked(following());
+    followCycles->setObjectName(QStringLiteral("followCycles"));
     const MapMarkerOptions& options = markerOptions();
     const auto addChoices
         = [](QMenu* submenu, const QString& prefix, const auto& choices, const QString& current) {
@@ -569,6 +601,28 @@ void TfrmMain::setMarkerOptions(const MapMarkerOptions& options) {
     ui.PaintBox1->setMarkerOptions(options);
 }
 
+void TfrmMain::setFollowing(bool on) {
+    if (on == following())
+        return;
+    if (on) {
+        // New from here on: what the list holds now is the last fetch's.
+        linesBeforeFetch = ui.SynEdit3->lines();
+        follower.start();
+    } else {
+        follower.stop();
+        ui.PaintBox1->setNewLines({});
+    }
+}
+
+int TfrmMain::markNewLines() {
+    std::vector<std::string> lines = ui.SynEdit3->lines();
+    std::vector<bool> fresh = MarkNewLines(linesBeforeFetch, lines);
+    const auto count = static_cast<int>(std::count(fresh.begin(), fresh.end(), true));
+    ui.PaintBox1->setNewLines(std::move(fresh));
+    linesBeforeFetch = std::move(lines);
+    return count;
+}
+
 void TfrmMain::markerClicked(int line) {
     if (line < 0 || line >= ui.SynEdit3->blockCount())
         return;
@@ -586,6 +640,8 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
         MakeMapClick();
     } else if (chosen->objectName() == QLatin1String("SaveMapPng")) {
         SaveMapClick();
+    } else if (chosen->objectName() == QLatin1String("followCycles")) {
+        setFollowing(chosen->isChecked());
     } else if (chosen->objectName() == QLatin1String("followSender")) {
         setMapFollowsSender(chosen->isChecked());
         emit mapFollowsSenderChosen(chosen->isChecked());

@@ -9,6 +9,7 @@
 
 #include "ui_u_frmMain.h"
 
+#include "FetchFollower.h"
 #include "FetchWorker.h"
 #include "HentLoggFetch.h"
 #include "MapCanvas.h"
@@ -182,6 +183,13 @@ public:
     /// A click on the marker of a line (from 0): the line is chosen in the list, shown, and
     /// handed over to the calculator as a double-click on it does.
     void markerClicked(int line);
+    /// The map's "Følg": while on, "Hent logg" runs once per WSPR cycle (FetchFollower), the
+    /// date is today's UTC date, the spots new since the previous fetch are drawn filled and
+    /// the map's corner says what happened and when the next fetch is due. Not stored.
+    void setFollowing(bool on);
+    [[nodiscard]] bool following() const { return follower.running(); }
+    /// The follower, whose clock tests replace.
+    [[nodiscard]] FetchFollower& fetchFollower() { return follower; }
     /// Carries out the item chosen from the map menu (none: nothing).
     void mapMenuChosen(const QAction* chosen);
     /// Writes a new background picture for the locator in Locator2 at the map radius, then
@@ -287,6 +295,12 @@ private:
     std::function<QDateTime()> fetchClock = &QDateTime::currentDateTimeUtc;
     std::optional<FetchRecord> lastFetch; // the last "Hent logg" that completed
     FetchWorker fetchWorker;
+    FetchFollower follower;
+    // The analysis lines of the last fetch while following, to tell the new ones.
+    std::vector<std::string> linesBeforeFetch;
+    // Counts the new lines of a fetch that has just filled the list, marks them on the map,
+    // and keeps the lines for the next one; the number of new lines.
+    int markNewLines();
     std::unique_ptr<RunningFetch> runningFetch;
     QTimer progressTimer; // the progress note's updates, ten a second at most
     QShortcut* cancelShortcut = nullptr; // Esc while a fetch runs; owned by the window
