@@ -321,7 +321,13 @@ struct SpotRowAnalyser::ReporterPlaces {
     }
 };
 
-SpotRowAnalyser::SpotRowAnalyser() = default;
+SpotRowAnalyser::SpotRowAnalyser(SpotSide side)
+    : stationGridField(side == SpotSide::Receiver ? SpotRowField::ReporterLocator
+                                                  : SpotRowField::SenderLocator),
+      otherCallsignField(side == SpotSide::Receiver ? SpotRowField::Sender
+                                                    : SpotRowField::Reporter),
+      otherGridField(side == SpotSide::Receiver ? SpotRowField::SenderLocator
+                                                : SpotRowField::ReporterLocator) { }
 SpotRowAnalyser::~SpotRowAnalyser() = default;
 
 DistanceAndBearing SpotRowAnalyser::reporterResult(std::string_view grid) {
@@ -359,12 +365,12 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     const auto field = [&fields](SpotRowField name) { return fields[SpotRowIndex(name)]; };
     setText(record.TimeStamp, field(SpotRowField::TimeStamp));
     record.Snr = TextToInteger(field(SpotRowField::SnrDb));
-    setText(record.Grid, field(SpotRowField::SenderLocator));
+    setText(record.Grid, field(stationGridField));
     if (locatorRead)
         locatorRead(record.Grid);
     record.PowerDbm = TextToInteger(field(SpotRowField::PowerDbm));
-    setText(record.Reporter, field(SpotRowField::Reporter));
-    setText(record.ReporterGrid, field(SpotRowField::ReporterLocator));
+    setText(record.Reporter, field(otherCallsignField));
+    setText(record.ReporterGrid, field(otherGridField));
 
     // The decoding is a pure function of the locator: the same locator gives the same point,
     // or none, or fails the same way, every time; so does a reporter's distance and bearing

@@ -185,6 +185,17 @@ SpotSource StartOptions::source(const QSettings& settings) const {
     return SpotSourceOfWord(stored).value_or(DefaultSpotSource);
 }
 
+bool StartOptions::asReceiver(const QSettings& settings) {
+    return readable(settings) && settings.value(AsReceiverKey, false).toBool();
+}
+
+void StartOptions::storeAsReceiver(QSettings& settings, bool asReceiver) {
+    if (!readable(settings))
+        return;
+    settings.setValue(AsReceiverKey, asReceiver);
+    settings.sync();
+}
+
 QString StartOptions::settingsProblem(const QSettings& settings) {
     if (readable(settings))
         return {};

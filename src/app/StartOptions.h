@@ -25,6 +25,8 @@ public:
     static inline const QString WsprLiveBaseAddressKey = QStringLiteral("WsprLiveBaseAddress");
     /// The source last chosen in "Kilde": "wsprnet" or "wsprlive".
     static inline const QString SourceKey = QStringLiteral("Source");
+    /// Whether "Som mottaker" was last on: "true" or "false".
+    static inline const QString AsReceiverKey = QStringLiteral("AsReceiver");
 
     /// @param[in] arguments the program's arguments, the program's name first.
     [[nodiscard]] static StartOptions parse(const QStringList& arguments);
@@ -52,6 +54,11 @@ public:
     /// Stores the source chosen in "Kilde", unless the settings file cannot be read (writing
     /// would replace what the user has in it).
     static void storeSource(QSettings& settings, SpotSource source);
+    /// Whether "Som mottaker" is on at start: the stored AsReceiver, off when none is stored
+    /// or the settings file cannot be read.
+    [[nodiscard]] static bool asReceiver(const QSettings& settings);
+    /// Stores the state of "Som mottaker", as storeSource stores the source.
+    static void storeAsReceiver(QSettings& settings, bool asReceiver);
 
     Action action = Action::Run;
     /// The --server value, when given.

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
@@ -113,7 +114,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
     connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(ui.cbSource, &QComboBox::activated, this, [this] { emit sourceChosen(source()); });
+    connect(ui.cbSource, &QComboBox::activated, this, [this] {
+        fitLimitItems();
+        emit sourceChosen(source());
+    });
+    connect(ui.cbAsReceiver, &QCheckBox::toggled, this,
+            [this](bool on) { emit asReceiverChosen(on); });
     connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
     ui.SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -157,6 +163,35 @@ void TfrmMain::setWsprLiveBaseAddress(const std::string& address) {
 
 void TfrmMain::setSource(SpotSource chosen) {
     ui.cbSource->setCurrentIndex(chosen == SpotSource::WsprLive ? 1 : 0);
+    fitLimitItems();
+}
+
+void TfrmMain::fitLimitItems() {
+    QComboBox* const lines = ui.cbLines;
+    const int pageItems = static_cast<int>(LimitItems.size());
+    if (source() == SpotSource::WsprLive) {
+        if (lines->count() > pageItems)
+            return;
+        for (std::size_t i = 0; i + 1 < WsprLiveLargeLimits.size(); ++i)
+            lines->addItem(QString::number(WsprLiveLargeLimits[i]));
+        lines->addItem(tr("Hele dagen"));
+        return;
+    }
+    // The query page answers 500 spots at most.
+    const bool tooMany = lines->currentIndex() >= pageItems;
+    while (lines->count() > pageItems)
+        lines->removeItem(lines->count() - 1);
+    if (tooMany)
+        lines->setCurrentIndex(pageItems - 1);
+}
+
+void TfrmMain::setAsReceiver(bool on) {
+    const QSignalBlocker quiet(ui.cbAsReceiver); // set, not chosen
+    ui.cbAsReceiver->setChecked(on);
+}
+
+bool TfrmMain::asReceiver() const {
+    return ui.cbAsReceiver->isChecked();
 }
 
 SpotSource TfrmMain::source() const {
@@ -192,7 +227,12 @@ void TfrmMain::Button1Click() {
         const QString problem = std::exchange(settingsProblem, QString());
         UserMessages::showFetchFailure(this, problem);
     }
-    const std::string reporter = ui.leSpotterCS->text().toStdString();
+    // "Som mottaker": the callsign in "Sender" is asked for as the reporter, any sender.
+    shownSide = asReceiver() ? SpotSide::Receiver : SpotSide::Transmitter;
+    const bool receiving = shownSide == SpotSide::Receiver;
+    const std::string callsign = ui.leSpottedCS->text().toStdString();
+    const std::string sender = receiving ? std::string() : callsign;
+    const std::string reporter = receiving ? callsign : ui.leSpotterCS->text().toStdString();
     const int limitPosition = selectedPosition(ui.cbLines);
     const int bandPosition = selectedPosition(ui.cbBand);
     const bool fromWsprLive = source() == SpotSource::WsprLive;
@@ -200,13 +240,13 @@ void TfrmMain::Button1Click() {
     // The page's lines for SynEdit1, its spot rows of the date for SynEdit2 and their analysis
     // lines, which Button2Click shows.
     auto page = std::make_unique<SpotPagePipeline>(ui.DateTimePicker1->dateText(),
-                                                   SpotPagePipeline::Keep{true, true});
+                                                   SpotPagePipeline::Keep{true, true}, shownSide);
     {
         const BusyCursor busy;
         std::string errorText;
         const bool fetched = fromWsprLive
-            ? fetchWsprLive(reporter, bandPosition, limitPosition, *page, errorText)
-            : fetchQueryPage(reporter, bandPosition, limitPosition, *page, errorText);
+            ? fetchWsprLive(sender, reporter, bandPosition, limitPosition, *page, errorText)
+            : fetchQueryPage(sender, reporter, bandPosition, limitPosition, *page, errorText);
         if (!fetched) {
             UserMessages::showFetchFailure(this, fromUtf8(errorText));
             return;
@@ -223,27 +263,29 @@ void TfrmMain::Button1Click() {
     Update();
 }
 
-bool TfrmMain::fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                              SpotPagePipeline& page, std::string& errorText) {
+bool TfrmMain::fetchQueryPage(const std::string& sender, const std::string& reporter,
+                              int bandPosition, int limitPosition, SpotPagePipeline& page,
+                              std::string& errorText) {
     std::string base;
     if (!PrepareServerBaseAddress(baseAddress, base, errorText))
         return false;
     std::string pageBuffer;
-    const std::string address = BuildQueryAddress(base, bandPosition, limitPosition,
-                                                  ui.leSpottedCS->text().toStdString(), reporter);
+    const std::string address
+        = BuildQueryAddress(base, bandPosition, limitPosition, sender, reporter);
     if (!this->HttpGetPage(address, pageBuffer, errorText))
         return false;
     page.analyseWholePage(pageBuffer);
     return true;
 }
 
-bool TfrmMain::fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                             SpotPagePipeline& page, std::string& errorText) {
+bool TfrmMain::fetchWsprLive(const std::string& sender, const std::string& reporter,
+                             int bandPosition, int limitPosition, SpotPagePipeline& page,
+                             std::string& errorText) {
     std::string base;
     if (!PrepareServerBaseAddress(wsprLiveBaseAddress, base, errorText))
         return false;
     WsprLiveQuestion question;
-    question.sender = ui.leSpottedCS->text().toStdString();
+    question.sender = sender;
     question.reporter = reporter;
     question.bandPosition = bandPosition;
     question.limitPosition = limitPosition;
@@ -271,7 +313,8 @@ void TfrmMain::Button2Click() {
     std::unique_ptr<SpotPagePipeline> analysed = std::move(fetchedPage);
     std::vector<std::string> rows = ui.SynEdit2->lines();
     if (!analysed || analysed->spotRows() != rows) {
-        analysed = std::make_unique<SpotPagePipeline>(std::string());
+        analysed = std::make_unique<SpotPagePipeline>(std::string(), SpotPagePipeline::Keep{},
+                                                      shownSide);
         analysed->analyseSpotRows(std::move(rows));
     }
     if (const std::optional<std::string>& grid = analysed->transmitterLocator())
@@ -330,6 +373,7 @@ void TfrmMain::Button5Click() {
             }
         });
     }
+    frmStat->setSide(shownSide);
     frmStat->setLines(ui.SynEdit3->lines());
     frmStat->showInFront();
 }
@@ -343,8 +387,10 @@ void TfrmMain::SynEdit3Change() {
     statisticsPending = true;
     QTimer::singleShot(0, this, [this] {
         statisticsPending = false;
-        if (frmStat->isVisible())
+        if (frmStat->isVisible()) {
+            frmStat->setSide(shownSide);
             frmStat->setLines(ui.SynEdit3->lines());
+        }
     });
 }
 
@@ -401,7 +447,7 @@ void TfrmMain::SaveListClick() {
         QStringLiteral("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string text = AnalysisCsvText(ui.SynEdit3->lines());
+    const std::string text = AnalysisCsvText(ui.SynEdit3->lines(), shownSide);
     QString errorText;
     const bool saved = saveWholeFile(
         path,

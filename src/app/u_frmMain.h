@@ -11,6 +11,7 @@
 
 #include "analysis/SpotPagePipeline.h"
 #include "map/MapRadius.h"
+#include "retrieval/SpotSide.h"
 #include "retrieval/SpotSource.h"
 #include "retrieval/http/HttpGetPage.h"
 
@@ -53,6 +54,13 @@ public:
     /// The source "Kilde" shows, the one "Hent logg" asks.
     void setSource(SpotSource source);
     [[nodiscard]] SpotSource source() const;
+    /// "Som mottaker": whether "Hent logg" asks for the callsign in "Sender" as the receiving
+    /// station (the reporter) and lists the transmitters it heard. Off at start.
+    void setAsReceiver(bool asReceiver);
+    [[nodiscard]] bool asReceiver() const;
+    /// The side of the lines the list holds: that of the last "Hent logg" (the transmitter's
+    /// before the first).
+    [[nodiscard]] SpotSide listSide() const { return shownSide; }
     /// A problem with the settings file, reported once when "Hent logg" first runs; empty
     /// text for none.
     void setSettingsProblem(const QString& message);
@@ -156,6 +164,8 @@ public:
 signals:
     /// The user chose a source in "Kilde".
     void sourceChosen(SpotSource source);
+    /// The user switched "Som mottaker" on or off.
+    void asReceiverChosen(bool asReceiver);
     /// The user chose a map radius from the "Kartradius" menu (km).
     void mapRadiusChosen(double radiusKm);
 
@@ -170,10 +180,13 @@ private:
     void handOverLine(const std::string& line);
     // Fetches the query page, or wspr.live's answer, and hands it to the page's pipeline;
     // false with the message in errorText when the fetch failed.
-    bool fetchQueryPage(const std::string& reporter, int bandPosition, int limitPosition,
-                        SpotPagePipeline& page, std::string& errorText);
-    bool fetchWsprLive(const std::string& reporter, int bandPosition, int limitPosition,
-                       SpotPagePipeline& page, std::string& errorText);
+    bool fetchQueryPage(const std::string& sender, const std::string& reporter, int bandPosition,
+                        int limitPosition, SpotPagePipeline& page, std::string& errorText);
+    bool fetchWsprLive(const std::string& sender, const std::string& reporter, int bandPosition,
+                       int limitPosition, SpotPagePipeline& page, std::string& errorText);
+    // The items of "Log linjer" for the source: the query page's eight, and wspr.live's
+    // larger numbers after them; a choice the source cannot take falls back to "500".
+    void fitLimitItems();
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -185,4 +198,6 @@ private:
     HttpFetchOptions fetchOptions;
     // The page "Hent logg" has fetched and analysed, until Button2Click shows its analysis.
     std::unique_ptr<SpotPagePipeline> fetchedPage;
+    // The side of the lines the list holds.
+    SpotSide shownSide = SpotSide::Transmitter;
 };

@@ -2,6 +2,7 @@
 
 #include "VindroskVersion.h"
 #include "text/AsciiText.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/CalendarDate.h"
 
 #include <array>
@@ -11,8 +12,13 @@ namespace {
 
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
-    = "--server, --call, --band, --lines, --date, --page, --csv, --make-map, --radius, --earth, "
-      "--out, --source, --help, --version";
+    = "--server, --call, --band, --lines, --date, --page, --csv, --receiver, --make-map, "
+      "--radius, --earth, --out, --source, --help, --version";
+
+/// The words of --lines past the query page's numbers, which wspr.live alone answers, in the
+/// order of WsprLiveLargeLimits.
+constexpr std::array<std::string_view, 4> WsprLiveLinesWords = {"1000", "5000", "20000", "all"};
+static_assert(WsprLiveLinesWords.size() == WsprLiveLargeLimits.size());
 
 /// Options that take a value.
 constexpr std::array<std::string_view, 10> ValueOptions
@@ -41,13 +47,21 @@ int bandPosition(std::string_view text) {
     usageError("unknown band '" + std::string(text) + "'; accepted: " + joined(BandItems));
 }
 
-int limitPosition(std::string_view text) {
+int limitPosition(std::string_view text, SpotSource source) {
     for (std::size_t i = 0; i < LimitItems.size(); ++i) {
         if (text == LimitItems[i])
             return static_cast<int>(i);
     }
-    usageError("unknown number of lines '" + std::string(text)
-               + "'; accepted: " + joined(LimitItems));
+    for (std::size_t i = 0; i < WsprLiveLinesWords.size(); ++i) {
+        if (text == WsprLiveLinesWords[i] && source == SpotSource::WsprLive)
+            return static_cast<int>(LimitItems.size() + i);
+    }
+    if (source == SpotSource::WsprLive)
+        usageError("unknown number of lines '" + std::string(text) + "'; accepted: "
+                   + joined(LimitItems) + ", " + joined(WsprLiveLinesWords));
+    usageError("unknown number of lines '" + std::string(text) + "'; accepted: "
+               + joined(LimitItems) + "; with --source wsprlive also "
+               + joined(WsprLiveLinesWords));
 }
 
 /// "YYYY-MM-DD", a real Gregorian date from 1752-10-01 to 9999-12-31.
@@ -78,7 +92,7 @@ double parseRadius(std::string_view text) {
 }
 
 void applyOption(std::string_view name, std::string_view value, CliOptions& options,
-                 std::optional<std::string>& server) {
+                 std::optional<std::string>& server, std::optional<std::string>& lines) {
     if (name == "--server") {
         server = std::string(value);
     } else if (name == "--source") {
@@ -91,7 +105,7 @@ void applyOption(std::string_view name, std::string_view value, CliOptions& opti
     } else if (name == "--band") {
         options.bandPosition = bandPosition(value);
     } else if (name == "--lines") {
-        options.limitPosition = limitPosition(value);
+        lines = std::string(value); // read once the source is known
     } else if (name == "--date") {
         parseDate(value, options);
     } else if (name == "--page") {
@@ -118,6 +132,7 @@ bool takesValue(std::string_view name) {
 CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
     CliOptions options;
     std::optional<std::string> server; // prepared once the source is known
+    std::optional<std::string> lines; // likewise
     bool earth = false;
     bool radius = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -142,6 +157,12 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
             options.csv = true;
             continue;
         }
+        if (name == "--receiver") {
+            if (equals != std::string_view::npos)
+                usageError("option '--receiver' takes no value");
+            options.side = SpotSide::Receiver;
+            continue;
+        }
         if (name == "--earth") {
             if (equals != std::string_view::npos)
                 usageError("option '--earth' takes no value");
@@ -160,8 +181,10 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
                 usageError("option '" + std::string(name) + "' needs a value");
             value = arguments[++i];
         }
-        applyOption(name, value, options, server);
+        applyOption(name, value, options, server, lines);
     }
+    if (lines)
+        options.limitPosition = limitPosition(*lines, options.source);
     const std::string_view defaultServer = options.source == SpotSource::WsprLive
         ? DefaultWsprLiveBaseAddress
         : DefaultServerBaseAddress;
@@ -182,6 +205,8 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
         usageError("option '--make-map' needs '--out FILE'");
     if (options.csv && options.makeMapLocator)
         usageError("option '--csv' does not go with '--make-map'");
+    if (options.side == SpotSide::Receiver && options.makeMapLocator)
+        usageError("option '--receiver' does not go with '--make-map'");
     return options;
 }
 
@@ -211,7 +236,8 @@ std::string CliUsageText() {
         = "Usage: vindrosk-cli [OPTION]...\n"
           "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
           "database and write one analysis line per spot to standard output:\n"
-          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
+          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees\n"
+          "(with --receiver: the transmitters the callsign heard, from the receiver).\n"
           "\n"
           "  --source SOURCE   where the spots come from (default wsprnet):\n"
           "                    wsprnet, the spot database's query page (the latest\n"
@@ -223,10 +249,15 @@ std::string CliUsageText() {
     text += DefaultWsprLiveBaseAddress;
     text += " for wsprlive)\n"
             "  --call TEXT       transmitting callsign (default QX9ZZQ)\n"
+            "  --receiver        take the callsign as the receiving station (the reporter):\n"
+            "                    one line per transmitter heard, distance and bearing\n"
+            "                    from the receiver's locator\n"
             "  --band BAND       band (default 80m), one of:\n";
     text += itemLines(BandItems);
     text += "  --lines N         number of log lines asked for (default 100), one of:\n";
     text += itemLines(LimitItems);
+    text += "                    with --source wsprlive also 1000, 5000, 20000 or all\n"
+            "                    (the whole day, up to 1000000 spots)\n";
     text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
             "  --page FILE       read the page (for wsprlive: the answer) from FILE instead\n"
             "                    of fetching it\n"

@@ -38,13 +38,15 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
     if (!LogCommandFetches(options))
         return RunPageFileLogCommand(options, out, err);
 
-    LogCommandOutput output(options.csv, out, err);
+    LogCommandOutput output(options.csv, out, err, options.side);
+    const bool asReceiver = options.side == SpotSide::Receiver;
     try {
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
             // wspr.live's answer (JSON) is read whole and its rows analysed.
             WsprLiveQuestion question;
-            question.sender = options.sender;
+            // The receiver's question asks for the callsign as the reporter, any sender.
+            (asReceiver ? question.reporter : question.sender) = options.sender;
             question.bandPosition = options.bandPosition;
             question.limitPosition = options.limitPosition;
             question.dateText = DateText(options.year, options.month, options.day);
@@ -55,17 +57,19 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
                 return output.fail(errorText);
             answer.body.clear();
             answer.body.shrink_to_fit();
-            SpotPagePipeline pipeline(question.dateText);
+            SpotPagePipeline pipeline(question.dateText, {}, options.side);
             pipeline.analyseSpotRows(std::move(answer.spotRows));
             return output.write(pipeline);
         }
-        const std::string address
-            = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
-                                options.limitPosition, options.sender, "");
+        // The receiver's question: findreporter the callsign, findcall empty.
+        const std::string address = BuildQueryAddress(
+            options.serverBaseAddress, options.bandPosition, options.limitPosition,
+            asReceiver ? std::string() : options.sender, asReceiver ? options.sender : "");
         std::string body;
         if (!HttpGetPage(address, body, errorText, fetchOptions))
             return output.fail(errorText);
-        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day), {},
+                                  options.side);
         pipeline.analyseWholePage(body);
         return output.write(pipeline);
     } catch (const std::exception& error) {

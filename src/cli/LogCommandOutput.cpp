@@ -13,14 +13,14 @@ constexpr std::string_view UnwritableOutputMessage = "cannot write to standard o
 
 } // namespace
 
-LogCommandOutput::LogCommandOutput(bool csv, TextOutput& out, TextOutput& err)
-    : csv(csv), out(out), err(err) { }
+LogCommandOutput::LogCommandOutput(bool csv, TextOutput& out, TextOutput& err, SpotSide side)
+    : csv(csv), side(side), out(out), err(err) { }
 
 int LogCommandOutput::write(const SpotPagePipeline& pipeline) {
     if (pipeline.lacksSpotTable())
         return fail(NoSpotTableMessage);
     if (csv) {
-        out.write(AnalysisCsvHeader);
+        out.write(AnalysisCsvHeaderFor(side));
         out.write("\n");
     }
     for (const std::string_view text : pipeline.analysisTexts())

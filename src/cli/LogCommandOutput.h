@@ -14,7 +14,9 @@ public:
     /// @param[in] csv whether the lines follow the CSV header line.
     /// @param[out] out receives the analysis lines; it must outlive this object.
     /// @param[out] err receives the message of a failure; it must outlive this object.
-    LogCommandOutput(bool csv, TextOutput& out, TextOutput& err);
+    /// @param[in] side the side of the lines, which names the header's second field.
+    LogCommandOutput(bool csv, TextOutput& out, TextOutput& err,
+                     SpotSide side = SpotSide::Transmitter);
 
     /// Writes the pipeline's analysis lines, after the CSV header line when asked for; a
     /// failure of the analysis ends them with its message.
@@ -28,6 +30,7 @@ public:
 
 private:
     bool csv;
+    SpotSide side;
     TextOutput& out;
     TextOutput& err;
 };

@@ -155,10 +155,11 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
 } // namespace
 
 int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err) {
-    LogCommandOutput output(options.csv, out, err);
+    LogCommandOutput output(options.csv, out, err, options.side);
     try {
         std::string errorText;
-        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day), {},
+                                  options.side);
         if (options.source == SpotSource::WsprLive) {
             // A saved answer of wspr.live, read whole as the fetch reads it.
             std::string body;

@@ -152,10 +152,16 @@ void TfrmStat::setHandOver(HandOver newHandOver) {
     handOver = std::move(newHandOver);
 }
 
+void TfrmStat::setSide(SpotSide side) {
+    linesSide = side;
+}
+
 void TfrmStat::setLines(std::vector<std::string> newLines) {
     lines = std::move(newLines);
     stats = ComputeSpotStatistics(lines);
-    ui.lblSummary->setText(SummaryText(stats));
+    ui.lblSummary->setText(SummaryText(stats, linesSide));
+    ui.PageControl1->setTabText(ui.PageControl1->indexOf(ui.tsMottakere),
+                                linesSide == SpotSide::Receiver ? tr("Sendere") : tr("Mottakere"));
     reporterModel->setReporters(stats.reporters);
     fitColumns();
     drawRose();
@@ -225,9 +231,11 @@ QString TfrmStat::bandName(int band) {
     return tr("%1\u2013%2 km").arg(band == 0 ? 0 : upper(band - 1)).arg(upper(band));
 }
 
-QString TfrmStat::SummaryText(const SpotStatistics& s) {
+QString TfrmStat::SummaryText(const SpotStatistics& s, SpotSide side) {
     const QString none = QStringLiteral("\u2013");
-    QString text = tr("Spot: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
+    QString text = side == SpotSide::Receiver
+        ? tr("Spot: %1   Sendere: %2").arg(s.spots).arg(s.reporters.size())
+        : tr("Spot: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
     text += tr("   Lengste avstand: %1")
                 .arg(s.longest
                          ? tr("%1 km (%2)").arg(s.longest->value).arg(fromUtf8(s.longest->reporter))
