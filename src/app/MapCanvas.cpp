@@ -10,6 +10,7 @@
 #include "text/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -115,14 +116,23 @@ void MapCanvas::redraw() {
     // Nothing on the earth lies beyond the antipode, the rim of the whole-earth map.
     const bool countBeyond = mapRadiusKm != EarthMapRadiusKm;
     int beyondRim = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const MapLineFields fields = MapFieldsOfLine(lines[i]);
-        const std::int32_t bearing = TextToInteger(fields.bearingText);
-        const std::int32_t distance = TextToInteger(fields.distanceText);
-        plotSpot(distance, bearing, static_cast<std::int32_t>(i + 1));
-        if (countBeyond && distance > mapRadiusKm)
-            ++beyondRim;
+    if (lines.size() > MostRingedLines) {
+        // Rings would cover each other: the density of the spots instead.
+        beyondRim = drawDensity(lines);
+        redrawNotes.append(tr("%n spot vist som tetthet (mørkere: flere)", "",
+                              static_cast<int>(lines.size())));
+    } else {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const MapLineFields fields = MapFieldsOfLine(lines[i]);
+            const std::int32_t bearing = TextToInteger(fields.bearingText);
+            const std::int32_t distance = TextToInteger(fields.distanceText);
+            plotSpot(distance, bearing, static_cast<std::int32_t>(i + 1));
+            if (countBeyond && distance > mapRadiusKm)
+                ++beyondRim;
+        }
     }
+    if (!countBeyond)
+        beyondRim = 0;
     if (beyondRim > 0)
         redrawNotes.append(
             QStringLiteral("%1 spot utenfor %2").arg(beyondRim).arg(radiusLabel(mapRadiusKm)));
@@ -178,6 +188,62 @@ void MapCanvas::plotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::
 
     makeBareMapIfPending();
     markerStamps.draw(MapBitmap, p.x, p.y, number);
+}
+
+int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
+    makeBareMapIfPending();
+    const int columns = (width() + DensityCellPx - 1) / DensityCellPx;
+    const int rows = (height() + DensityCellPx - 1) / DensityCellPx;
+    std::vector<int> counts(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    int beyondRim = 0;
+    for (const std::string& line : lines) {
+        const MapLineFields fields = MapFieldsOfLine(line);
+        const std::int32_t bearing = TextToInteger(fields.bearingText);
+        const std::int32_t distance = TextToInteger(fields.distanceText);
+        if (distance > mapRadiusKm)
+            ++beyondRim;
+        const PixelPoint p = PolarToPixel(distance, bearing, width(), Centre, mapRadiusKm);
+        if (p.x < 0 || p.y < 0 || p.x >= width() || p.y >= height())
+            continue;
+        ++counts[static_cast<std::size_t>(p.y / DensityCellPx * columns + p.x / DensityCellPx)];
+    }
+    const int most = *std::max_element(counts.begin(), counts.end());
+    if (most == 0)
+        return beyondRim;
+
+    // Viridis from its light end: one spot light yellow, the most dark violet.
+    static constexpr std::array<QRgb, 5> Scale
+        = {qRgb(0xfd, 0xe7, 0x25), qRgb(0x5e, 0xc9, 0x62), qRgb(0x21, 0x91, 0x8c),
+           qRgb(0x3b, 0x52, 0x8b), qRgb(0x44, 0x01, 0x54)};
+    const auto colourAt = [](double share) {
+        const double at = std::clamp(share, 0.0, 1.0) * (Scale.size() - 1);
+        const auto low = std::min(static_cast<std::size_t>(at), Scale.size() - 2);
+        const double t = at - static_cast<double>(low);
+        const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        const QRgb a = Scale[low];
+        const QRgb b = Scale[low + 1];
+        // A little of the map shows through: the coasts stay readable under the cells.
+        return QColor(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
+                      215);
+    };
+    const double logMost = std::log(static_cast<double>(most) + 1.0);
+    QPainter painter(&MapBitmap);
+    painter.setPen(Qt::NoPen);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int count = counts[static_cast<std::size_t>(row * columns + column)];
+            if (count == 0)
+                continue;
+            // log(1 + n) / log(1 + most): one spot near the light end, the most at the dark.
+            const double share = most == 1
+                ? 0.0
+                : (std::log(static_cast<double>(count) + 1.0) - std::log(2.0))
+                    / (logMost - std::log(2.0));
+            painter.fillRect(column * DensityCellPx, row * DensityCellPx, DensityCellPx,
+                             DensityCellPx, colourAt(share));
+        }
+    }
+    return beyondRim;
 }
 
 bool MapCanvas::drawBackgroundReportedOnce() {

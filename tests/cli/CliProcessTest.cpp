@@ -322,7 +322,8 @@ const AloneCase aloneCases[] = {
      2,
      "",
      "vindrosk-cli: unknown number of lines '7'; accepted: 25, 50, 75, 100, 150, 200, 250, "
-     "500\nTry 'vindrosk-cli --help' for more information.\n",
+     "500; with --source wsprlive also 1000, 5000, 20000, all\nTry 'vindrosk-cli --help' for "
+     "more information.\n",
      0},
 };
 
