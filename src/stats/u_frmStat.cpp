@@ -81,6 +81,37 @@ template <typename Chart> Chart* freshChart(QChartView* view) {
     return chart;
 }
 
+// The points of the time-of-day chart as a series: a scatter series of markers up to
+// MostScatterPoints points; beyond, where the scatter series' item per point takes seconds
+// to lay out, the same points as the dots of a line series whose line is not drawn, which
+// paints them in one go.
+constexpr std::size_t MostScatterPoints = 2000;
+
+QXYSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QColor& colour,
+                           double markerSize, QScatterSeries::MarkerShape shape) {
+    if (points.size() <= MostScatterPoints) {
+        auto* scatter = new QScatterSeries;
+        scatter->setMarkerShape(shape);
+        scatter->setMarkerSize(markerSize);
+        scatter->setColor(colour);
+        scatter->setBorderColor(colour);
+        for (const TimeOfDayPoint& point : points)
+            scatter->append(point.hours, point.value);
+        return scatter;
+    }
+    auto* dots = new QLineSeries;
+    QList<QPointF> at;
+    at.reserve(static_cast<qsizetype>(points.size()));
+    for (const TimeOfDayPoint& point : points)
+        at.append(QPointF(point.hours, point.value));
+    dots->replace(at);
+    dots->setColor(colour);
+    dots->setPen(QPen(colour, markerSize - 2.0, Qt::NoPen));
+    dots->setMarkerSize(markerSize);
+    dots->setPointsVisible(true);
+    return dots;
+}
+
 // The line along a stack of bars at the given heights (one per sector), from 0° round to
 // 360°: up at each bar's first edge, along its arc, down at its second edge. Sector 0 is
 // centred on 0°, so its bar is drawn in two halves, at the start and at the end.
@@ -347,21 +378,12 @@ void TfrmStat::drawTimeOfDay() {
     auto* chart = freshChart<QChart>(ui.chartTimeOfDay);
     chart->setTitle(tr("SNR og avstand over døgnet (UTC)"));
 
-    auto* snr = new QScatterSeries;
+    QXYSeries* const snr = timeOfDaySeries(stats.snrByTime, BandColours[1], 7.0,
+                                           QScatterSeries::MarkerShapeCircle);
     snr->setName(tr("SNR (dB)"));
-    snr->setMarkerSize(7.0);
-    snr->setColor(BandColours[1]);
-    snr->setBorderColor(BandColours[1]);
-    for (const TimeOfDayPoint& point : stats.snrByTime)
-        snr->append(point.hours, point.value);
-    auto* distance = new QScatterSeries;
+    QXYSeries* const distance = timeOfDaySeries(stats.distanceByTime, BandColours[4], 6.0,
+                                                QScatterSeries::MarkerShapeRectangle);
     distance->setName(tr("Avstand (km)"));
-    distance->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    distance->setMarkerSize(6.0);
-    distance->setColor(BandColours[4]);
-    distance->setBorderColor(BandColours[4]);
-    for (const TimeOfDayPoint& point : stats.distanceByTime)
-        distance->append(point.hours, point.value);
     chart->addSeries(snr);
     chart->addSeries(distance);
 
