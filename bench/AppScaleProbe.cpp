@@ -155,7 +155,7 @@ int main(int argc, char* argv[]) {
                 "stats-resize-max-ms=%.1f stats-resize-median-ms=%.1f peak-rss-kib=%ld\n",
                 list->lineCount(), fetchMs, painted - clickStart, painted - clickStart - fetchMs,
                 clickEnd - clickStart, *std::max_element(scrolls.begin(), scrolls.end()),
-                median(scrolls), *std::max_element(resizes.begin(), resizes.end()),
-                median(resizes), statusKib("VmHWM:"));
+                median(scrolls), *std::max_element(resizes.begin(), resizes.end()), median(resizes),
+                statusKib("VmHWM:"));
     return 0;
 }

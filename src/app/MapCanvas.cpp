@@ -119,8 +119,8 @@ void MapCanvas::redraw() {
     if (lines.size() > MostRingedLines) {
         // Rings would cover each other: the density of the spots instead.
         beyondRim = drawDensity(lines);
-        redrawNotes.append(tr("%n spot vist som tetthet (mørkere: flere)", "",
-                              static_cast<int>(lines.size())));
+        redrawNotes.append(
+            tr("%n spot vist som tetthet (mørkere: flere)", "", static_cast<int>(lines.size())));
     } else {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const MapLineFields fields = MapFieldsOfLine(lines[i]);
@@ -219,7 +219,8 @@ int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
         const double at = std::clamp(share, 0.0, 1.0) * (Scale.size() - 1);
         const auto low = std::min(static_cast<std::size_t>(at), Scale.size() - 2);
         const double t = at - static_cast<double>(low);
-        const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        const auto mix
+            = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
         const QRgb a = Scale[low];
         const QRgb b = Scale[low + 1];
         // A little of the map shows through: the coasts stay readable under the cells.

@@ -70,9 +70,8 @@ int main(int argc, char* argv[]) {
     frmMain.setSource(options.source(settings));
     frmMain.setAsReceiver(StartOptions::asReceiver(settings));
     frmMain.setSettingsProblem(StartOptions::settingsProblem(settings));
-    QObject::connect(&frmMain, &TfrmMain::asReceiverChosen, &frmMain, [&settings](bool on) {
-        StartOptions::storeAsReceiver(settings, on);
-    });
+    QObject::connect(&frmMain, &TfrmMain::asReceiverChosen, &frmMain,
+                     [&settings](bool on) { StartOptions::storeAsReceiver(settings, on); });
     QObject::connect(&frmMain, &TfrmMain::sourceChosen, &frmMain, [&settings](SpotSource source) {
         StartOptions::storeSource(settings, source);
     });

@@ -1,8 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include "VindroskVersion.h"
-#include "text/AsciiText.h"
 #include "retrieval/WsprLiveQuery.h"
+#include "text/AsciiText.h"
 #include "text/CalendarDate.h"
 
 #include <array>
@@ -57,10 +57,10 @@ int limitPosition(std::string_view text, SpotSource source) {
             return static_cast<int>(LimitItems.size() + i);
     }
     if (source == SpotSource::WsprLive)
-        usageError("unknown number of lines '" + std::string(text) + "'; accepted: "
-                   + joined(LimitItems) + ", " + joined(WsprLiveLinesWords));
-    usageError("unknown number of lines '" + std::string(text) + "'; accepted: "
-               + joined(LimitItems) + "; with --source wsprlive also "
+        usageError("unknown number of lines '" + std::string(text)
+                   + "'; accepted: " + joined(LimitItems) + ", " + joined(WsprLiveLinesWords));
+    usageError("unknown number of lines '" + std::string(text)
+               + "'; accepted: " + joined(LimitItems) + "; with --source wsprlive also "
                + joined(WsprLiveLinesWords));
 }
 

@@ -92,7 +92,8 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
     // The receiver's question asks for any sender; a question without either callsign asks
     // for the empty sender, which names nobody, never for the whole table.
     if (!question.sender.empty() || question.reporter.empty())
-        condition("tx_sign = " + ClickHouseStringLiteral(AsciiUpperCopy(question.sender), "sender"));
+        condition("tx_sign = "
+                  + ClickHouseStringLiteral(AsciiUpperCopy(question.sender), "sender"));
     if (const std::optional<int> band = WsprLiveBandCode(question.bandPosition))
         condition("band = " + std::to_string(*band));
     if (!question.dateText.empty()) {

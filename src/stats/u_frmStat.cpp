@@ -378,8 +378,8 @@ void TfrmStat::drawTimeOfDay() {
     auto* chart = freshChart<QChart>(ui.chartTimeOfDay);
     chart->setTitle(tr("SNR og avstand over døgnet (UTC)"));
 
-    QXYSeries* const snr = timeOfDaySeries(stats.snrByTime, BandColours[1], 7.0,
-                                           QScatterSeries::MarkerShapeCircle);
+    QXYSeries* const snr
+        = timeOfDaySeries(stats.snrByTime, BandColours[1], 7.0, QScatterSeries::MarkerShapeCircle);
     snr->setName(tr("SNR (dB)"));
     QXYSeries* const distance = timeOfDaySeries(stats.distanceByTime, BandColours[4], 6.0,
                                                 QScatterSeries::MarkerShapeRectangle);

@@ -197,7 +197,8 @@ TEST_F(ReceiverHentLoggTest, ListsTheTransmittersHeardFromEitherSource) {
         EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Lag kart for IO91WM"));
         auto* pages = Child<QTabWidget>(*stats, "PageControl1");
         EXPECT_EQ(pages->tabText(2), QStringLiteral("Sendere"));
-        EXPECT_TRUE(Child<QLabel>(*stats, "lblSummary")->text().contains(QStringLiteral("Sendere: ")))
+        EXPECT_TRUE(
+            Child<QLabel>(*stats, "lblSummary")->text().contains(QStringLiteral("Sendere: ")))
             << Child<QLabel>(*stats, "lblSummary")->text().toStdString();
         EXPECT_EQ(AnalysisCsvText(lines("SynEdit3"), window.listSide()).substr(0, 17),
                   "time;transmitter;");

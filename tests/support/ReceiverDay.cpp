@@ -15,9 +15,9 @@ struct Band {
     int code;
     std::uint32_t frequencyHz;
 };
-constexpr std::array<Band, 7> Bands = {Band{3, 3570100},   Band{7, 7040100},   Band{10, 10140200},
-                                       Band{14, 14097100}, Band{18, 18106100}, Band{21, 21096100},
-                                       Band{28, 28126100}};
+constexpr std::array<Band, 7> Bands
+    = {Band{3, 3570100},   Band{7, 7040100},   Band{10, 10140200}, Band{14, 14097100},
+       Band{18, 18106100}, Band{21, 21096100}, Band{28, 28126100}};
 constexpr std::array<const char*, 4> Versions = {"1.4A Kiwi", "2.6.1", "WSJT-X 2.5.4", "0.9_r4178"};
 constexpr int SlotsPerDay = 720; // two-minute slots
 constexpr double EarthRadiusKm = 6371.0;
@@ -62,7 +62,8 @@ std::pair<long, long> distanceAndBearing(Place a, Place b) {
         + std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
     const double d = 2 * std::asin(std::sqrt(std::min(1.0, h))) * EarthRadiusKm;
     const double y = std::sin(dLon) * std::cos(lat2);
-    const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
+    const double x
+        = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
     long bearing = std::lround(std::atan2(y, x) * 180 / Pi) % 360;
     if (bearing < 0)
         bearing += 360;
@@ -83,8 +84,9 @@ std::vector<Transmitter> transmitters(Random& random, std::size_t count) {
         Transmitter t;
         // "QY", a digit and three letters from the number: different for every transmitter.
         char call[16];
-        std::snprintf(call, sizeof call, "QY%zu%c%c%c", i % 10, static_cast<char>('A' + i / 10 % 26),
-                      static_cast<char>('A' + i / 260 % 26), static_cast<char>('A' + i / 6760 % 26));
+        std::snprintf(call, sizeof call, "QY%zu%c%c%c", i % 10,
+                      static_cast<char>('A' + i / 10 % 26), static_cast<char>('A' + i / 260 % 26),
+                      static_cast<char>('A' + i / 6760 % 26));
         t.callsign = call;
         // Most in Europe, some all over the world.
         const bool far = random.below(100) < 30;
@@ -132,15 +134,16 @@ std::string ReceiverDayRows(const ReceiverDay& day) {
         (void)backDistance;
         const int snr = -30 + static_cast<int>(random.below(41));
         const int drift = static_cast<int>(random.below(3)) - 1;
-        std::snprintf(line, sizeof line,
-                      "%llu\t%s %02d:%02d:00\t%d\t%s\t%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%ld\t%ld\t%ld\t%u"
-                      "\t%d\t%d\t%d\t%s\t1\n",
-                      static_cast<unsigned long long>(day.firstId + i), day.date.c_str(),
-                      minute / 60, minute % 60, band.code, day.receiver.c_str(), receiverLat,
-                      receiverLon, day.receiverLocator.c_str(), t.callsign.c_str(), t.place.latDeg,
-                      t.place.lonDeg, t.locator.c_str(), std::min(distance, 65535L), azimuth,
-                      rxAzimuth, band.frequencyHz - 100 + random.below(201), t.powerDbm, snr,
-                      drift, Versions[random.below(Versions.size())]);
+        std::snprintf(
+            line, sizeof line,
+            "%llu\t%s %02d:%02d:00\t%d\t%s\t%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%ld\t%ld\t%ld\t%u"
+            "\t%d\t%d\t%d\t%s\t1\n",
+            static_cast<unsigned long long>(day.firstId + i), day.date.c_str(), minute / 60,
+            minute % 60, band.code, day.receiver.c_str(), receiverLat, receiverLon,
+            day.receiverLocator.c_str(), t.callsign.c_str(), t.place.latDeg, t.place.lonDeg,
+            t.locator.c_str(), std::min(distance, 65535L), azimuth, rxAzimuth,
+            band.frequencyHz - 100 + random.below(201), t.powerDbm, snr, drift,
+            Versions[random.below(Versions.size())]);
         rows += line;
     }
     return rows;
