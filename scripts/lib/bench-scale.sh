@@ -78,7 +78,8 @@ done
 echo "== bench-scale: the fetch from the server against curl" >&2
 big=${sizes[-1]}
 query="SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, version FROM wspr.rx WHERE time >= '$date 00:00:00' AND time < '2022-05-12 00:00:00' AND rx_sign = '${receivers[2]}' ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"
-url="$base/?query=$(jq -rn --arg q "$query" '$q | @uri')"
+# Quotes percent-encoded too: hyperfine reads the command as shell words.
+url="$base/?query=$(jq -rn --arg q "$query" '$q | @uri' | sed "s/'/%27/g")"
 hyperfine -N -w 1 -r "$runs" --export-json fetch.json \
     "curl -s -o /dev/null $url" \
     "$cli --source wsprlive --server $base --receiver --call ${receivers[2]} --band All --lines all --date $date" \
@@ -86,7 +87,7 @@ hyperfine -N -w 1 -r "$runs" --export-json fetch.json \
 curl_ms=$(median fetch.json 0)
 fetch_ms=$(median fetch.json 1)
 page_ms=$(median fetch.json 2)
-fetch_rest=$(awk -v f="$fetch_ms" -v c="$curl_ms" -v p="$page_ms" 'BEGIN { printf("%.0f", f - c - p) }')
+fetch_sum=$(awk -v c="$curl_ms" -v p="$page_ms" 'BEGIN { printf("%.1f", c + p) }')
 
 echo "== bench-scale: the window" >&2
 cp "$top/data/AzimuthalMap3000km705x705.bmp" .
@@ -111,6 +112,9 @@ windowField() {
 
 echo "## The whole day and the receiver's side at full scale"
 echo
+echo "Written by \`scripts/lib/bench-scale.sh\` (run by \`scripts/bench\`) on $(date -u '+%Y-%m-%d %H:%M UTC'),"
+echo "commit $(git -C "$top" rev-parse --short HEAD), load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo
 echo "Generated days of one receiving station (\`tests/support/ReceiverDay.h\`: some thousands of"
 echo "transmitters on seven bands, spread over the day's two-minute slots), loaded into a local"
 echo "ClickHouse server and asked for with \"Hele dagen\" on the receiver's side"
@@ -128,8 +132,8 @@ done
 echo
 echo "Fetched from the server, $big spots: \`curl\` of the same question $(num "$curl_ms" 1) ms (the server's"
 echo "time and the transfer), \`vindrosk-cli\` fetching it $(num "$fetch_ms" 1) ms, \`--page\` on the saved"
-echo "answer $(num "$page_ms" 1) ms, run side by side: the fetch costs $fetch_rest ms beyond the server, the"
-echo "transfer and the reading."
+echo "answer $(num "$page_ms" 1) ms, run side by side: the fetch takes about what the server with the"
+echo "transfer and the reading of the saved answer take together ($fetch_sum ms)."
 echo
 echo "The window (\`bench/AppScaleProbe.cpp\`, offscreen): wspr.live, \"Som mottaker\", \"Hele dagen\","
 echo "Statistikk open; the best of three runs. \"After the last byte\" is the click to the painted"
