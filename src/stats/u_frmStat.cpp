@@ -86,6 +86,9 @@ template <typename Chart> Chart* freshChart(QChartView* view) {
 // to lay out, the same points as the dots of a line series whose line is not drawn, which
 // paints them in one go.
 constexpr std::size_t MostScatterPoints = 2000;
+// The dots of a larger series: their size (pixels) and opacity (0-255).
+constexpr double LargeSeriesDotPx = 2.0;
+constexpr int LargeSeriesAlpha = 48;
 
 QXYSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QColor& colour,
                            double markerSize, QScatterSeries::MarkerShape shape) {
@@ -105,9 +108,13 @@ QXYSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QCol
     for (const TimeOfDayPoint& point : points)
         at.append(QPointF(point.hours, point.value));
     dots->replace(at);
-    dots->setColor(colour);
-    dots->setPen(QPen(colour, markerSize - 2.0, Qt::NoPen));
-    dots->setMarkerSize(markerSize);
+    // So many points would cover the chart whole: small, faint dots, so that where they
+    // gather shows darker.
+    QColor faint = colour;
+    faint.setAlpha(LargeSeriesAlpha);
+    dots->setColor(faint);
+    dots->setPen(QPen(faint, LargeSeriesDotPx, Qt::NoPen));
+    dots->setMarkerSize(LargeSeriesDotPx);
     dots->setPointsVisible(true);
     return dots;
 }

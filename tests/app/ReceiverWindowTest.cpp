@@ -185,10 +185,11 @@ TEST_F(ReceiverHentLoggTest, ListsTheTransmittersHeardFromEitherSource) {
         QApplication::processEvents(); // Statistikk follows the list
         ASSERT_TRUE(boxes.fetchFailures.empty());
         ASSERT_TRUE(boxes.errorReports.empty());
-        if (source == 0)
+        if (source == 0) {
             EXPECT_TRUE(page.lastRequest().starts_with(
                 "GET /olddb?mode=html&band=80&limit=100&findcall=&findreporter=QX7RPT&sort=date"))
                 << page.lastRequest();
+        }
         EXPECT_EQ(lines("SynEdit3"), expected);
         EXPECT_EQ(window.listSide(), SpotSide::Receiver);
         EXPECT_EQ(Child<QLineEdit>(window, "Locator2")->text(), QStringLiteral("IO91WM"));
