@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -204,6 +205,16 @@ TEST_F(ReceiverHentLoggTest, ListsTheTransmittersHeardFromEitherSource) {
         EXPECT_EQ(AnalysisCsvText(lines("SynEdit3"), window.listSide()).substr(0, 17),
                   "time;transmitter;");
     }
+
+    // The hand-over gives the calculator the transmitter heard.
+    auto* list = Child<LineListView>(window, "SynEdit3");
+    QTextCursor top(list->document());
+    list->setTextCursor(top);
+    window.SynEdit2DblClick();
+    auto* calculator = window.findChild<TfrmKalk*>();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(Child<QLineEdit>(*calculator, "leSpotterCS")->text(),
+              QString::fromStdString(heard.front().sender));
 
     // Off again: the transmitter's view as before.
     Child<QCheckBox>(window, "cbAsReceiver")->setChecked(false);
