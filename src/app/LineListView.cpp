@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTextBlock>
 
 namespace {
@@ -46,17 +47,34 @@ LineListView::LineListView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
+void LineListView::setDeferredWhileHidden(bool deferred) {
+    deferWhileHidden = deferred;
+    if (!deferred)
+        buildDeferred();
+}
+
+void LineListView::buildDeferred() const {
+    if (!deferredLines)
+        return;
+    const std::vector<std::string> lines = std::move(*deferredLines);
+    deferredLines.reset();
+    const_cast<LineListView*>(this)->setPlainText(joinedLines(lines));
+}
+
 int LineListView::lineCount() const {
+    buildDeferred();
     return document()->isEmpty() ? 0 : blockCount();
 }
 
 std::string LineListView::lineText(int i) const {
+    buildDeferred();
     if (i < 0 || i >= lineCount())
         return {};
     return document()->findBlockByNumber(i).text().toStdString();
 }
 
 std::vector<std::string> LineListView::lines() const {
+    buildDeferred();
     std::vector<std::string> result;
     if (document()->isEmpty())
         return result;
@@ -67,6 +85,7 @@ std::vector<std::string> LineListView::lines() const {
 }
 
 std::string LineListView::cursorLineText() const {
+    buildDeferred();
     return textCursor().block().text().toStdString();
 }
 
@@ -77,6 +96,7 @@ void LineListView::appendLine(std::string_view line) {
 void LineListView::appendLines(const std::vector<std::string>& lines) {
     if (lines.empty())
         return;
+    buildDeferred();
     if (document()->isEmpty()) {
         setLines(lines);
         return;
@@ -87,6 +107,7 @@ void LineListView::appendLines(const std::vector<std::string>& lines) {
 }
 
 void LineListView::clearLines() {
+    deferredLines.reset();
     clear();
 }
 
@@ -95,6 +116,14 @@ void LineListView::replaceLines(std::string_view buffer) {
 }
 
 void LineListView::setLines(const std::vector<std::string>& lines) {
+    if (deferWhileHidden && !isVisible() && lines.size() >= DeferredFromLines) {
+        // A large list for a view nobody sees: the document (some 3 µs a line) is built
+        // when something needs it, which for the program's hidden page view is never.
+        clear();
+        deferredLines = lines;
+        return;
+    }
+    deferredLines.reset();
     setPlainText(joinedLines(lines));
 }
 
@@ -144,6 +173,11 @@ void LineListView::lineNumberAreaPaintEvent(QPaintEvent* event) {
         top = bottom;
         bottom = top + qRound(blockBoundingRect(block).height());
     }
+}
+
+void LineListView::showEvent(QShowEvent* event) {
+    buildDeferred();
+    QPlainTextEdit::showEvent(event);
 }
 
 void LineListView::resizeEvent(QResizeEvent* event) {

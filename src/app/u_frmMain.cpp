@@ -107,6 +107,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ui.leSpotterCS->hide();
     ui.leSpotterCSLabel->hide();
     ui.SynEdit3->setLineNumbersShown(true);
+    // The page's lines wait aside until something reads them: nothing in the program does.
+    ui.SynEdit1->setDeferredWhileHidden(true);
 
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Return in "Sender" or "QRA" runs the fetch as the button does.
