@@ -3,6 +3,8 @@
 #include "LineNumberArea.h"
 #include "retrieval/PageLines.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -24,6 +26,12 @@ QFont fixedPitchFont() {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// A line of printable ASCII (space to "~"): the document keeps it as it is, with no byte
+// replaced and no line end inside.
+bool isPrintableAscii(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 QString joinedLines(const std::vector<std::string>& lines) {
@@ -62,11 +70,17 @@ void LineListView::buildDeferred() const {
 }
 
 int LineListView::lineCount() const {
+    if (deferredLines && deferredAsGiven)
+        return static_cast<int>(deferredLines->size());
     buildDeferred();
     return document()->isEmpty() ? 0 : blockCount();
 }
 
 std::string LineListView::lineText(int i) const {
+    if (deferredLines && deferredAsGiven)
+        return i >= 0 && static_cast<std::size_t>(i) < deferredLines->size()
+            ? (*deferredLines)[static_cast<std::size_t>(i)]
+            : std::string();
     buildDeferred();
     if (i < 0 || i >= lineCount())
         return {};
@@ -74,6 +88,8 @@ std::string LineListView::lineText(int i) const {
 }
 
 std::vector<std::string> LineListView::lines() const {
+    if (deferredLines && deferredAsGiven)
+        return *deferredLines;
     buildDeferred();
     std::vector<std::string> result;
     if (document()->isEmpty())
@@ -121,6 +137,7 @@ void LineListView::setLines(const std::vector<std::string>& lines) {
         // when something needs it, which for the program's hidden page view is never.
         clear();
         deferredLines = lines;
+        deferredAsGiven = std::all_of(lines.begin(), lines.end(), isPrintableAscii);
         return;
     }
     deferredLines.reset();

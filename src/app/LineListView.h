@@ -41,8 +41,10 @@ public:
     /// Whether lines set while the view is hidden wait aside until something needs them (a view
     /// the program keeps hidden, SynEdit1): the text document is built from them at the first
     /// read through this class, the first show, or the next change, and every read gives what
-    /// it gives without. Only a large list (DeferredFromLines lines or more) waits. Off by
-    /// default. Code that goes to the document itself must call these reads (or show the
+    /// it gives without. Only a large list (DeferredFromLines lines or more) waits. While every
+    /// line waiting is printable ASCII, which the document keeps as it is, the line count and
+    /// the lines are read from the list itself, and the document is not built for them. Off
+    /// by default. Code that goes to the document itself must call cursorLineText (or show the
     /// view) first.
     void setDeferredWhileHidden(bool deferred);
     /// The least number of lines that waits aside in a hidden view; a shorter list is cheap
@@ -76,4 +78,6 @@ private:
     bool deferWhileHidden = false;
     // Lines set while hidden, not yet in the document (setDeferredWhileHidden).
     mutable std::optional<std::vector<std::string>> deferredLines;
+    // Every line waiting aside is printable ASCII: the document would hold them as they are.
+    bool deferredAsGiven = false;
 };

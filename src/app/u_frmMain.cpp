@@ -107,8 +107,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ui.leSpotterCS->hide();
     ui.leSpotterCSLabel->hide();
     ui.SynEdit3->setLineNumbersShown(true);
-    // The page's lines wait aside until something reads them: nothing in the program does.
+    // The page's lines and its spot rows wait aside until something reads them: nothing in
+    // the program reads the page's, and the rows are read back as the list holds them.
     ui.SynEdit1->setDeferredWhileHidden(true);
+    ui.SynEdit2->setDeferredWhileHidden(true);
 
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Return in "Sender" or "QRA" runs the fetch as the button does.

@@ -70,6 +70,19 @@ TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
         EXPECT_EQ(deferred.lines(), plain.lines());
         EXPECT_EQ(deferred.lineText(7), plain.lineText(7));
         EXPECT_EQ(deferred.cursorLineText(), plain.cursorLineText());
+        // Printable ASCII is read from the list itself; the document waits.
+        LineListView ascii;
+        ascii.setDeferredWhileHidden(true);
+        ascii.setLines(c.lines);
+        EXPECT_EQ(ascii.lines(), plain.lines());
+        EXPECT_EQ(ascii.lineCount(), plain.lineCount());
+        EXPECT_EQ(ascii.lineText(static_cast<int>(c.lines.size()) - 1),
+                  plain.lineText(static_cast<int>(c.lines.size()) - 1));
+        EXPECT_EQ(ascii.lineText(-1), "");
+        EXPECT_EQ(ascii.lineText(static_cast<int>(c.lines.size())),
+                  plain.lineText(static_cast<int>(c.lines.size())));
+        EXPECT_EQ(ascii.document()->isEmpty(),
+                  c.name == std::string("Plain") || c.name == std::string("AllEmpty"));
 
         // Each reading path on its own, from a fresh setting.
         LineListView shown;
