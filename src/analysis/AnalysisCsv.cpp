@@ -99,13 +99,14 @@ std::string AnalysisCsvLines(std::string_view lines) {
     return text;
 }
 
-std::string AnalysisCsvText(const std::vector<std::string>& lines) {
-    std::size_t bytes = AnalysisCsvHeader.size() + 1;
+std::string AnalysisCsvText(const std::vector<std::string>& lines, SpotSide side) {
+    const std::string_view header = AnalysisCsvHeaderFor(side);
+    std::size_t bytes = header.size() + 1;
     for (const std::string& line : lines)
         bytes += line.size() + 1;
     std::string text;
     text.reserve(bytes);
-    text += AnalysisCsvHeader;
+    text += header;
     text += '\n';
     for (const std::string& line : lines) {
         appendLine(text, line);

@@ -5,6 +5,8 @@
 // where a text would start a formula.
 #pragma once
 
+#include "retrieval/SpotSide.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,14 @@
 /// The header line, without its line end.
 inline constexpr std::string_view AnalysisCsvHeader
     = "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg";
+/// The header line of the receiver's side, whose lines name the transmitters heard.
+inline constexpr std::string_view ReceiverAnalysisCsvHeader
+    = "time;transmitter;locator;snr_db;power_dbm;distance_km;bearing_deg";
+
+/// The header line of a side's lines.
+[[nodiscard]] constexpr std::string_view AnalysisCsvHeaderFor(SpotSide side) {
+    return side == SpotSide::Receiver ? ReceiverAnalysisCsvHeader : AnalysisCsvHeader;
+}
 
 /// One analysis line as a CSV line, without its line end.
 ///
@@ -31,4 +41,5 @@ inline constexpr std::string_view AnalysisCsvHeader
 [[nodiscard]] std::string AnalysisCsvLines(std::string_view lines);
 
 /// The header and the lines, each ended by "\n"; UTF-8 as the lines are.
-[[nodiscard]] std::string AnalysisCsvText(const std::vector<std::string>& lines);
+[[nodiscard]] std::string AnalysisCsvText(const std::vector<std::string>& lines,
+                                          SpotSide side = SpotSide::Transmitter);

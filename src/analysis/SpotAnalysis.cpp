@@ -82,6 +82,14 @@ void AnalysisText::append(const LinjeType& record) {
     text += '\n';
 }
 
+SpotRowAnalyser::SpotRowAnalyser(SpotSide side)
+    : stationGridField(side == SpotSide::Receiver ? SpotRowField::ReporterLocator
+                                                  : SpotRowField::SenderLocator),
+      otherCallsignField(side == SpotSide::Receiver ? SpotRowField::Sender
+                                                    : SpotRowField::Reporter),
+      otherGridField(side == SpotSide::Receiver ? SpotRowField::SenderLocator
+                                                : SpotRowField::ReporterLocator) { }
+
 DistanceAndBearing SpotRowAnalyser::reporterResult(std::string_view grid) {
     const auto compute = [this, grid]() {
         return ReporterDistanceAndBearing(startPoint ? &start : nullptr, grid);
@@ -103,12 +111,12 @@ void SpotRowAnalyser::analyse(std::string_view row, LinjeType& record,
     const auto field = [&fields](SpotRowField name) { return fields[SpotRowIndex(name)]; };
     record.TimeStamp = field(SpotRowField::TimeStamp);
     record.Snr = TextToInteger(field(SpotRowField::SnrDb));
-    record.Grid = field(SpotRowField::SenderLocator);
+    record.Grid = field(stationGridField);
     if (locatorRead)
         locatorRead(record.Grid);
     record.PowerDbm = TextToInteger(field(SpotRowField::PowerDbm));
-    record.Reporter = field(SpotRowField::Reporter);
-    record.ReporterGrid = field(SpotRowField::ReporterLocator);
+    record.Reporter = field(otherCallsignField);
+    record.ReporterGrid = field(otherGridField);
 
     // The decoding is a pure function of the locator: the same locator gives the same point,
     // or none, or fails the same way, every time; so does a reporter's distance and bearing

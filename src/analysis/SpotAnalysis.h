@@ -5,6 +5,8 @@
 #include "analysis/SpotTable.h"
 #include "geo/GeoPoint.h"
 #include "geo/GreatCircle.h"
+#include "retrieval/SpotRowField.h"
+#include "retrieval/SpotSide.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,9 +75,14 @@ private:
 /// AnalyseSpotRows one row at a time, into a record of the caller's. The transmitter's
 /// locator is decoded once for as long as it stays the same from row to row, and each
 /// reporter's distance and bearing are computed once for as long as it does.
+///
+/// On the receiver's side (SpotSide::Receiver) the roles change places: the record's Grid is
+/// the reporter's locator (the receiving station's), its Reporter and ReporterGrid the
+/// transmitter's callsign and locator, and the distance and bearing run from the receiver to
+/// the transmitter. The fields are read in the same order of the record either way.
 class SpotRowAnalyser {
 public:
-    SpotRowAnalyser() = default;
+    explicit SpotRowAnalyser(SpotSide side = SpotSide::Transmitter);
     SpotRowAnalyser(const SpotRowAnalyser&) = delete;
     SpotRowAnalyser& operator=(const SpotRowAnalyser&) = delete;
 
@@ -92,6 +99,10 @@ private:
     /// Distance and bearing from the start to a reporter's locator.
     DistanceAndBearing reporterResult(std::string_view grid);
 
+    /// Where the record's three station fields come from, by the side.
+    SpotRowField stationGridField;
+    SpotRowField otherCallsignField;
+    SpotRowField otherGridField;
     bool haveStart = false;
     std::string startGrid;
     std::optional<GeoPoint> startPoint;

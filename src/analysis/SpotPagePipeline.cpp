@@ -18,10 +18,11 @@ struct SpotPagePipeline::Reading {
     /// @param[in] dateText the date rows are kept for; must outlive the reading.
     /// @param[in] bodyStart whether the text starts the page (a byte-order mark counts there)
     ///   or continues it right after a line feed.
-    Reading(std::string_view dateText, Keep keep, bool bodyStart)
+    Reading(std::string_view dateText, Keep keep, bool bodyStart, SpotSide side)
         : splitter(bodyStart ? PageLineSplitter()
                              : PageLineSplitter(PageLineSplitter::ContinuedBody{})),
           extractor(dateText),
+          analyser(side),
           keep(keep) { }
 
     /// Whether more lines are worth reading: until the analysis fails, or on to the end of
@@ -91,10 +92,11 @@ struct SpotPagePipeline::Reading {
         = [this](const std::string&) { locatorSeen = true; };
 };
 
-SpotPagePipeline::SpotPagePipeline(std::string dateText, Keep keep)
+SpotPagePipeline::SpotPagePipeline(std::string dateText, Keep keep, SpotSide side)
     : dateText(std::move(dateText)),
       keep(keep),
-      streamed(std::make_unique<Reading>(this->dateText, keep, true)) { }
+      side(side),
+      streamed(std::make_unique<Reading>(this->dateText, keep, true, side)) { }
 
 SpotPagePipeline::SpotPagePipeline(std::string dateText)
     : SpotPagePipeline(std::move(dateText), Keep{false, false}) { }
@@ -146,7 +148,7 @@ void SpotPagePipeline::analyseWholePage(std::string_view body, unsigned threads,
 
     std::vector<Slice> found(starts.size() - 1);
     RunOnThreads(found.size(), [&](std::size_t k) {
-        Reading reading(dateText, keep, k == 0);
+        Reading reading(dateText, keep, k == 0, side);
         // A row of the page (some 550 bytes) gives a line of some 50: room for all at once.
         reading.found.text.reserve((starts[k + 1] - starts[k]) / 8);
         reading.splitter.feed(body.substr(starts[k], starts[k + 1] - starts[k]));
@@ -164,7 +166,7 @@ void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::strin
     if (keep.pageLines)
         keptPageLines = SplitPageLines(answerBody);
     std::vector<Slice> found(1);
-    Reading reading(dateText, Keep{false, false}, true);
+    Reading reading(dateText, Keep{false, false}, true, side);
     for (const std::string& row : rows)
         reading.found.span.add(row);
     reading.found.span.totalRows = totalRows;

@@ -37,7 +37,10 @@ public:
     /// @param[in] dateText the date text the query page's rows are kept for ("YYYY-MM-DD";
     ///   empty keeps every row); not used for spot rows handed over as they are.
     /// @param[in] keep what is kept besides the analysis lines.
-    SpotPagePipeline(std::string dateText, Keep keep);
+    /// @param[in] side the side the callsign asked for stands on: the lines of the
+    ///   transmitter's side list the reporters, those of the receiver's side the transmitters
+    ///   heard (SpotRowAnalyser).
+    SpotPagePipeline(std::string dateText, Keep keep, SpotSide side = SpotSide::Transmitter);
     /// A pipeline that keeps the analysis lines alone.
     explicit SpotPagePipeline(std::string dateText);
     ~SpotPagePipeline();
@@ -98,8 +101,9 @@ public:
     [[nodiscard]] const std::vector<std::string>& pageLines() const { return keptPageLines; }
     /// The spot rows, when kept (Keep::spotRows); empty otherwise.
     [[nodiscard]] const std::vector<std::string>& spotRows() const { return keptSpotRows; }
-    /// The transmitter's locator of the last row analysed, the failing row's when it was read
-    /// before the failure; none when no row got that far.
+    /// The transmitter's locator of the last row analysed (the receiver's on the receiver's
+    /// side), the failing row's when it was read before the failure; none when no row got
+    /// that far.
     [[nodiscard]] const std::optional<std::string>& transmitterLocator() const { return locator; }
     /// Whether the analysis failed (a row whose SNR, power or a locator digit is not an
     /// integer; ConversionError), ending the lines before the failing row.
@@ -128,6 +132,7 @@ private:
 
     std::string dateText; ///< the extractors hold a view of it
     Keep keep;
+    SpotSide side;
     /// The page as feed hands it on; null once it has ended.
     std::unique_ptr<Reading> streamed;
     bool pageRead = false; ///< a query page was analysed (not spot rows alone)

@@ -4,6 +4,7 @@
 // no widget. The window analyses and shows the answer on its own thread.
 #pragma once
 
+#include "retrieval/SpotSide.h"
 #include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveFetch.h"
 #include "retrieval/http/HttpGetPage.h"
@@ -25,6 +26,7 @@ struct FetchQuestion {
     int bandPosition = -1; ///< the selected position of "Bånd" (-1: none)
     int limitPosition = -1; ///< the selected position of "Log linjer" (-1: none)
     std::string dateText; ///< "Dato" as "YYYY-MM-DD"; empty for NULL (every date)
+    SpotSide side = SpotSide::Transmitter; ///< "Som mottaker": the receiver's side
 };
 
 /// What the fetch of a question brought back.

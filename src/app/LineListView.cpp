@@ -3,10 +3,13 @@
 #include "LineNumberArea.h"
 #include "retrieval/PageLines.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTextBlock>
 
 namespace {
@@ -23,6 +26,12 @@ QFont fixedPitchFont() {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// A line of printable ASCII (space to "~"): the document keeps it as it is, with no byte
+// replaced and no line end inside.
+bool isPrintableAscii(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 QString joinedLines(const std::vector<std::string>& lines) {
@@ -46,17 +55,42 @@ LineListView::LineListView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
+void LineListView::setDeferredWhileHidden(bool deferred) {
+    deferWhileHidden = deferred;
+    if (!deferred)
+        buildDeferred();
+}
+
+void LineListView::buildDeferred() const {
+    if (!deferredLines)
+        return;
+    const std::vector<std::string> lines = std::move(*deferredLines);
+    deferredLines.reset();
+    const_cast<LineListView*>(this)->setPlainText(joinedLines(lines));
+}
+
 int LineListView::lineCount() const {
+    if (deferredLines && deferredAsGiven)
+        return static_cast<int>(deferredLines->size());
+    buildDeferred();
     return document()->isEmpty() ? 0 : blockCount();
 }
 
 std::string LineListView::lineText(int i) const {
+    if (deferredLines && deferredAsGiven)
+        return i >= 0 && static_cast<std::size_t>(i) < deferredLines->size()
+            ? (*deferredLines)[static_cast<std::size_t>(i)]
+            : std::string();
+    buildDeferred();
     if (i < 0 || i >= lineCount())
         return {};
     return document()->findBlockByNumber(i).text().toStdString();
 }
 
 std::vector<std::string> LineListView::lines() const {
+    if (deferredLines && deferredAsGiven)
+        return *deferredLines;
+    buildDeferred();
     std::vector<std::string> result;
     if (document()->isEmpty())
         return result;
@@ -67,6 +101,7 @@ std::vector<std::string> LineListView::lines() const {
 }
 
 std::string LineListView::cursorLineText() const {
+    buildDeferred();
     return textCursor().block().text().toStdString();
 }
 
@@ -77,6 +112,7 @@ void LineListView::appendLine(std::string_view line) {
 void LineListView::appendLines(const std::vector<std::string>& lines) {
     if (lines.empty())
         return;
+    buildDeferred();
     if (document()->isEmpty()) {
         setLines(lines);
         return;
@@ -87,6 +123,7 @@ void LineListView::appendLines(const std::vector<std::string>& lines) {
 }
 
 void LineListView::clearLines() {
+    deferredLines.reset();
     clear();
 }
 
@@ -95,6 +132,15 @@ void LineListView::replaceLines(std::string_view buffer) {
 }
 
 void LineListView::setLines(const std::vector<std::string>& lines) {
+    if (deferWhileHidden && !isVisible() && lines.size() >= DeferredFromLines) {
+        // A large list for a view nobody sees: the document (some 3 µs a line) is built
+        // when something needs it, which for the program's hidden page view is never.
+        clear();
+        deferredLines = lines;
+        deferredAsGiven = std::all_of(lines.begin(), lines.end(), isPrintableAscii);
+        return;
+    }
+    deferredLines.reset();
     setPlainText(joinedLines(lines));
 }
 
@@ -144,6 +190,11 @@ void LineListView::lineNumberAreaPaintEvent(QPaintEvent* event) {
         top = bottom;
         bottom = top + qRound(blockBoundingRect(block).height());
     }
+}
+
+void LineListView::showEvent(QShowEvent* event) {
+    buildDeferred();
+    QPlainTextEdit::showEvent(event);
 }
 
 void LineListView::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,8 @@
 // with tens of thousands of lines stays quick.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,19 @@ public:
     /// Replaces every line by the given ones, in one change of the document.
     void setLines(const std::vector<std::string>& lines);
 
+    /// Whether lines set while the view is hidden wait aside until something needs them (a view
+    /// the program keeps hidden, SynEdit1): the text document is built from them at the first
+    /// read through this class, the first show, or the next change, and every read gives what
+    /// it gives without. Only a large list (DeferredFromLines lines or more) waits. While every
+    /// line waiting is printable ASCII, which the document keeps as it is, the line count and
+    /// the lines are read from the list itself, and the document is not built for them. Off
+    /// by default. Code that goes to the document itself must call cursorLineText (or show the
+    /// view) first.
+    void setDeferredWhileHidden(bool deferred);
+    /// The least number of lines that waits aside in a hidden view; a shorter list is cheap
+    /// to hand to the document at once.
+    static constexpr std::size_t DeferredFromLines = 10000;
+
     /// Shows or hides the margin that numbers every line from 1.
     void setLineNumbersShown(bool shown);
     [[nodiscard]] int lineNumberAreaWidth() const;
@@ -46,6 +61,7 @@ signals:
     void doubleClicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -54,5 +70,14 @@ private:
     void updateLineNumberAreaWidth();
     void updateLineNumberArea(const QRect& rect, int dy);
 
+    // Hands the lines waiting aside to the document (logically const: the view holds them
+    // either way).
+    void buildDeferred() const;
+
     LineNumberArea* lineNumberArea = nullptr;
+    bool deferWhileHidden = false;
+    // Lines set while hidden, not yet in the document (setDeferredWhileHidden).
+    mutable std::optional<std::vector<std::string>> deferredLines;
+    // Every line waiting aside is printable ASCII: the document would hold them as they are.
+    bool deferredAsGiven = false;
 };

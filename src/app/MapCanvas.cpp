@@ -15,6 +15,7 @@
 #include "text/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -288,34 +289,43 @@ void MapCanvas::redraw() {
     const bool countBeyond = mapRadiusKm != EarthMapRadiusKm;
     int beyondRim = 0;
     markerPoints.clear();
-    markerPoints.reserve(lines.size());
-    try {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const MapLineFields fields = MapFieldsOfLine(lines[i]);
-            const std::int32_t bearing = TextToInteger(fields.bearingText);
-            const std::int32_t distance = TextToInteger(fields.distanceText);
-            const PixelPoint p = markerPoint(distance, bearing);
-            const bool drawable
-                = std::llabs(p.x) <= MarkerDrawLimitPx && std::llabs(p.y) <= MarkerDrawLimitPx;
-            markerPoints.push_back(drawable ? std::optional<QPoint>(QPoint(p.x, p.y))
-                                            : std::nullopt);
-            if (plain && drawable) {
-                makeBareMapIfPending();
-                markerStamps.draw(MapBitmap, p.x, p.y, static_cast<std::int32_t>(i + 1));
+    if (lines.size() > MostRingedLines) {
+        // Rings would cover each other: the density of the spots instead.
+        beyondRim = drawDensity(lines);
+        redrawNotes.append(
+            tr("%n spot vist som tetthet (mørkere: flere)", "", static_cast<int>(lines.size())));
+    } else {
+        markerPoints.reserve(lines.size());
+        try {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const MapLineFields fields = MapFieldsOfLine(lines[i]);
+                const std::int32_t bearing = TextToInteger(fields.bearingText);
+                const std::int32_t distance = TextToInteger(fields.distanceText);
+                const PixelPoint p = markerPoint(distance, bearing);
+                const bool drawable
+                    = std::llabs(p.x) <= MarkerDrawLimitPx && std::llabs(p.y) <= MarkerDrawLimitPx;
+                markerPoints.push_back(drawable ? std::optional<QPoint>(QPoint(p.x, p.y))
+                                                : std::nullopt);
+                if (plain && drawable) {
+                    makeBareMapIfPending();
+                    markerStamps.draw(MapBitmap, p.x, p.y, static_cast<std::int32_t>(i + 1));
+                }
+                if (countBeyond && distance > mapRadiusKm)
+                    ++beyondRim;
             }
-            if (countBeyond && distance > mapRadiusKm)
-                ++beyondRim;
+        } catch (...) {
+            // The markers of the lines before the failing one are drawn all the same.
+            if (!plain)
+                drawStyledMarkers(lines, markerPoints.size());
+            throw;
         }
-    } catch (...) {
-        // The markers of the lines before the failing one are drawn all the same.
         if (!plain)
-            drawStyledMarkers(lines, markerPoints.size());
-        throw;
+            drawStyledMarkers(lines, lines.size());
+        if (options.colouring != MarkerColouring::Red)
+            drawLegend(lines);
     }
-    if (!plain)
-        drawStyledMarkers(lines, lines.size());
-    if (options.colouring != MarkerColouring::Red)
-        drawLegend(lines);
+    if (!countBeyond)
+        beyondRim = 0;
     if (beyondRim > 0)
         redrawNotes.append(
             tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
@@ -421,6 +431,63 @@ void MapCanvas::plotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::
 
     makeBareMapIfPending();
     markerStamps.draw(MapBitmap, p.x, p.y, number);
+}
+
+int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
+    makeBareMapIfPending();
+    const int columns = (width() + DensityCellPx - 1) / DensityCellPx;
+    const int rows = (height() + DensityCellPx - 1) / DensityCellPx;
+    std::vector<int> counts(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    int beyondRim = 0;
+    for (const std::string& line : lines) {
+        const MapLineFields fields = MapFieldsOfLine(line);
+        const std::int32_t bearing = TextToInteger(fields.bearingText);
+        const std::int32_t distance = TextToInteger(fields.distanceText);
+        if (distance > mapRadiusKm)
+            ++beyondRim;
+        const PixelPoint p = PolarToPixel(distance, bearing, width(), Centre, mapRadiusKm);
+        if (p.x < 0 || p.y < 0 || p.x >= width() || p.y >= height())
+            continue;
+        ++counts[static_cast<std::size_t>(p.y / DensityCellPx * columns + p.x / DensityCellPx)];
+    }
+    const int most = *std::max_element(counts.begin(), counts.end());
+    if (most == 0)
+        return beyondRim;
+
+    // Viridis from its light end: one spot light yellow, the most dark violet.
+    static constexpr std::array<QRgb, 5> Scale
+        = {qRgb(0xfd, 0xe7, 0x25), qRgb(0x5e, 0xc9, 0x62), qRgb(0x21, 0x91, 0x8c),
+           qRgb(0x3b, 0x52, 0x8b), qRgb(0x44, 0x01, 0x54)};
+    const auto colourAt = [](double share) {
+        const double at = std::clamp(share, 0.0, 1.0) * (Scale.size() - 1);
+        const auto low = std::min(static_cast<std::size_t>(at), Scale.size() - 2);
+        const double t = at - static_cast<double>(low);
+        const auto mix
+            = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        const QRgb a = Scale[low];
+        const QRgb b = Scale[low + 1];
+        // A little of the map shows through: the coasts stay readable under the cells.
+        return QColor(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
+                      215);
+    };
+    const double logMost = std::log(static_cast<double>(most) + 1.0);
+    QPainter painter(&MapBitmap);
+    painter.setPen(Qt::NoPen);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int count = counts[static_cast<std::size_t>(row * columns + column)];
+            if (count == 0)
+                continue;
+            // log(1 + n) / log(1 + most): one spot near the light end, the most at the dark.
+            const double share = most == 1
+                ? 0.0
+                : (std::log(static_cast<double>(count) + 1.0) - std::log(2.0))
+                    / (logMost - std::log(2.0));
+            painter.fillRect(column * DensityCellPx, row * DensityCellPx, DensityCellPx,
+                             DensityCellPx, colourAt(share));
+        }
+    }
+    return beyondRim;
 }
 
 bool MapCanvas::drawBackgroundReportedOnce() {

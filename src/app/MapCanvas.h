@@ -57,6 +57,11 @@ public:
     /// The decode threshold (dB) of the calculator's chosen mode, for the SNR margin's colours;
     /// nothing while there is none.
     using ThresholdSource = std::function<std::optional<int>()>;
+    /// Up to this many lines each gets its numbered ring; more are drawn as the density of
+    /// the spots by cell, so that the map stays readable at any count.
+    static constexpr std::size_t MostRingedLines = 2000;
+    /// The side of a density cell (pixels).
+    static constexpr int DensityCellPx = 8;
 
     explicit MapCanvas(QWidget* parent = nullptr);
 
@@ -126,8 +131,9 @@ public:
     /// Releases the map picture; no map is drawn afterwards.
     void release();
 
-    /// The redraw: background, then one marker per line of the line source, then the copy to
-    /// the map area (on the next paint, unless painting already).
+    /// The redraw: background, then one marker per line of the line source (above
+    /// MostRingedLines the density of the spots instead, drawDensity), then the copy to the
+    /// map area (on the next paint, unless painting already).
     /// @throws ConversionError for a line whose distance or bearing is not an integer; the
     ///   markers before it are in MapBitmap, and nothing is shown.
     /// @throws MapPictureError as drawBackground, the first time only; later redraws of the
@@ -148,6 +154,15 @@ public:
     /// @param[in] bearingDeg bearing from the transmitter, clockwise from north (degrees).
     /// @param[in] number the label, the line's number in the list.
     void plotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number);
+
+    /// Draws the spots of the lines into MapBitmap as shading by cell: each DensityCellPx
+    /// square that holds a spot is filled with a colour of a sequential scale that is safe
+    /// for colour-blind eyes (viridis, light yellow for one spot to dark violet for the most),
+    /// by the logarithm of its count; a note says what the map shows.
+    /// @return the number of spots beyond the map radius.
+    /// @throws ConversionError for a line whose distance or bearing is not an integer, as the
+    ///   rings do.
+    int drawDensity(const std::vector<std::string>& lines);
 
     /// The note of the page, the first of the corner notes (empty: none); shown from the next
     /// paint on.

@@ -229,6 +229,14 @@ ProgramLanguage StartOptions::language(const QSettings& settings) const {
         .value_or(ProgramLanguage::Norwegian);
 }
 
+bool StartOptions::asReceiver(const QSettings& settings) {
+    return readable(settings) && settings.value(AsReceiverKey, false).toBool();
+}
+
+QString StartOptions::storeAsReceiver(SettingsFile& settings, bool asReceiver) {
+    return settings.store(AsReceiverKey, asReceiver);
+}
+
 QString StartOptions::settingsProblem(const QSettings& settings) {
     if (readable(settings))
         return {};

@@ -32,6 +32,8 @@ public:
     static inline const QString SourceKey = QStringLiteral("Source");
     /// The language of the windows: "nb" (Norwegian) or "en" (English).
     static inline const QString LanguageKey = QStringLiteral("Language");
+    /// Whether "Som mottaker" was last on: "true" or "false".
+    static inline const QString AsReceiverKey = QStringLiteral("AsReceiver");
 
     /// @param[in] arguments the program's arguments, the program's name first.
     [[nodiscard]] static StartOptions parse(const QStringList& arguments);
@@ -66,6 +68,11 @@ public:
     /// in anything but a regular file.
     /// @return the message to show once when it cannot be stored (SettingsFile::store).
     [[nodiscard]] static QString storeSource(SettingsFile& settings, SpotSource source);
+    /// Whether "Som mottaker" is on at start: the stored AsReceiver, off when none is stored
+    /// or the settings file cannot be read.
+    [[nodiscard]] static bool asReceiver(const QSettings& settings);
+    /// Stores the state of "Som mottaker", as storeSource stores the source.
+    [[nodiscard]] static QString storeAsReceiver(SettingsFile& settings, bool asReceiver);
 
     Action action = Action::Run;
     /// The --server value, when given.

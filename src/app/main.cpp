@@ -102,6 +102,11 @@ int main(int argc, char* argv[]) {
                      [&settingsFile, tellUnstored](SpotSource source) {
                          tellUnstored(StartOptions::storeSource(settingsFile, source));
                      });
+    frmMain.setAsReceiver(StartOptions::asReceiver(settings));
+    QObject::connect(&frmMain, &TfrmMain::asReceiverChosen, &frmMain,
+                     [&settingsFile, tellUnstored](bool on) {
+                         tellUnstored(StartOptions::storeAsReceiver(settingsFile, on));
+                     });
     frmMain.setMapRadiusKm(mapRadiusKm);
     QObject::connect(&frmMain, &TfrmMain::mapRadiusChosen, &frmMain,
                      [&settingsFile, tellUnstored](double radiusKm) {

@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -115,6 +116,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     ui.leSpotterCS->hide();
     ui.leSpotterCSLabel->hide();
     ui.SynEdit3->setLineNumbersShown(true);
+    // The page's lines and its spot rows wait aside until something reads them: nothing in
+    // the program reads the page's, and the rows are read back as the list holds them.
+    ui.SynEdit1->setDeferredWhileHidden(true);
+    ui.SynEdit2->setDeferredWhileHidden(true);
 
     connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Return in "Sender" or "QRA" runs the fetch as the button does.
@@ -122,7 +127,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(ui.Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
     connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(ui.cbSource, &QComboBox::activated, this, [this] { emit sourceChosen(source()); });
+    connect(ui.cbSource, &QComboBox::activated, this, [this] {
+        fitLimitItems();
+        emit sourceChosen(source());
+    });
+    connect(ui.cbAsReceiver, &QCheckBox::toggled, this,
+            [this](bool on) { emit asReceiverChosen(on); });
     connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(ui.Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
@@ -227,6 +237,35 @@ void TfrmMain::setWsprLiveBaseAddress(const std::string& address) {
 
 void TfrmMain::setSource(SpotSource chosen) {
     ui.cbSource->setCurrentIndex(chosen == SpotSource::WsprLive ? 1 : 0);
+    fitLimitItems();
+}
+
+void TfrmMain::fitLimitItems() {
+    QComboBox* const lines = ui.cbLines;
+    const int pageItems = static_cast<int>(LimitItems.size());
+    if (source() == SpotSource::WsprLive) {
+        if (lines->count() > pageItems)
+            return;
+        for (std::size_t i = 0; i + 1 < WsprLiveLargeLimits.size(); ++i)
+            lines->addItem(QString::number(WsprLiveLargeLimits[i]));
+        lines->addItem(tr("Hele dagen"));
+        return;
+    }
+    // The query page answers 500 spots at most.
+    const bool tooMany = lines->currentIndex() >= pageItems;
+    while (lines->count() > pageItems)
+        lines->removeItem(lines->count() - 1);
+    if (tooMany)
+        lines->setCurrentIndex(pageItems - 1);
+}
+
+void TfrmMain::setAsReceiver(bool on) {
+    const QSignalBlocker quiet(ui.cbAsReceiver); // set, not chosen
+    ui.cbAsReceiver->setChecked(on);
+}
+
+bool TfrmMain::asReceiver() const {
+    return ui.cbAsReceiver->isChecked();
 }
 
 SpotSource TfrmMain::source() const {
@@ -260,8 +299,12 @@ FetchQuestion TfrmMain::captureQuestion() const {
     question.source = source();
     question.baseAddress
         = question.source == SpotSource::WsprLive ? wsprLiveBaseAddress : baseAddress;
-    question.sender = ui.leSpottedCS->text().toStdString();
-    question.reporter = ui.leSpotterCS->text().toStdString();
+    // "Som mottaker": the callsign in "Sender" is asked for as the reporter, any sender.
+    question.side = asReceiver() ? SpotSide::Receiver : SpotSide::Transmitter;
+    const std::string callsign = ui.leSpottedCS->text().toStdString();
+    const bool receiving = question.side == SpotSide::Receiver;
+    question.sender = receiving ? std::string() : callsign;
+    question.reporter = receiving ? callsign : ui.leSpotterCS->text().toStdString();
     question.bandPosition = selectedPosition(ui.cbBand);
     question.limitPosition = selectedPosition(ui.cbLines);
     question.dateText = ui.DateTimePicker1->dateText();
@@ -374,8 +417,9 @@ void TfrmMain::showAnswer(const RunningFetch& fetch, FetchedAnswer& answer) {
     const FetchQuestion& question = fetch.question;
     // The page's lines for SynEdit1, its spot rows of the date for SynEdit2 and their analysis
     // lines, which Button2Click shows.
-    auto page
-        = std::make_unique<SpotPagePipeline>(question.dateText, SpotPagePipeline::Keep{true, true});
+    auto page = std::make_unique<SpotPagePipeline>(
+        question.dateText, SpotPagePipeline::Keep{true, true}, question.side);
+    shownSide = question.side;
     if (question.source == SpotSource::WsprLive) {
         // wspr.live has answered with the spots of the date alone.
         page->analyseSpotRows(std::move(answer.wsprLive.spotRows), answer.wsprLive.body,
@@ -431,7 +475,8 @@ void TfrmMain::Button2Click() {
     std::unique_ptr<SpotPagePipeline> analysed = std::move(fetchedPage);
     std::vector<std::string> rows = ui.SynEdit2->lines();
     if (!analysed || analysed->spotRows() != rows) {
-        analysed = std::make_unique<SpotPagePipeline>(std::string());
+        analysed = std::make_unique<SpotPagePipeline>(std::string(), SpotPagePipeline::Keep{},
+                                                      shownSide);
         analysed->analyseSpotRows(std::move(rows));
     }
     if (const std::optional<std::string>& grid = analysed->transmitterLocator())
@@ -490,6 +535,7 @@ void TfrmMain::Button5Click() {
             }
         });
     }
+    frmStat->setSide(shownSide);
     frmStat->setLines(ui.SynEdit3->lines());
     frmStat->showInFront();
 }
@@ -523,8 +569,10 @@ void TfrmMain::SynEdit3Change() {
     statisticsPending = true;
     QTimer::singleShot(0, this, [this] {
         statisticsPending = false;
-        if (frmStat->isVisible())
+        if (frmStat->isVisible()) {
+            frmStat->setSide(shownSide);
             frmStat->setLines(ui.SynEdit3->lines());
+        }
     });
 }
 
@@ -684,7 +732,7 @@ void TfrmMain::SaveListClick() {
         tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string text = AnalysisCsvText(ui.SynEdit3->lines());
+    const std::string text = AnalysisCsvText(ui.SynEdit3->lines(), shownSide);
     QString errorText;
     const bool saved = saveWholeFile(
         path,

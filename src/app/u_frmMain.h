@@ -16,6 +16,7 @@
 
 #include "analysis/SpotPagePipeline.h"
 #include "map/MapRadius.h"
+#include "retrieval/SpotSide.h"
 #include "retrieval/SpotSource.h"
 #include "retrieval/http/HttpGetPage.h"
 
@@ -65,6 +66,13 @@ public:
     /// The source "Kilde" shows, the one "Hent logg" asks.
     void setSource(SpotSource source);
     [[nodiscard]] SpotSource source() const;
+    /// "Som mottaker": whether "Hent logg" asks for the callsign in "Sender" as the receiving
+    /// station (the reporter) and lists the transmitters it heard. Off at start.
+    void setAsReceiver(bool asReceiver);
+    [[nodiscard]] bool asReceiver() const;
+    /// The side of the lines the list holds: that of the last "Hent logg" (the transmitter's
+    /// before the first).
+    [[nodiscard]] SpotSide listSide() const { return shownSide; }
     /// A problem with the settings file, reported once when "Hent logg" first runs; empty
     /// text for none.
     void setSettingsProblem(const QString& message);
@@ -226,6 +234,8 @@ public:
 signals:
     /// The user chose a source in "Kilde".
     void sourceChosen(SpotSource source);
+    /// The user switched "Som mottaker" on or off.
+    void asReceiverChosen(bool asReceiver);
     /// The user chose a map radius from the "Kartradius" menu (km).
     void mapRadiusChosen(double radiusKm);
     /// The user turned "Kart følger senderen" on or off.
@@ -280,6 +290,9 @@ private:
     // hands over the fetch that ran.
     std::unique_ptr<RunningFetch> endFetch();
     void showFetchProgress();
+    // The items of "Log linjer" for the source: the query page's eight, and wspr.live's
+    // larger numbers after them; a choice the source cannot take falls back to "500".
+    void fitLimitItems();
 
     Ui::frmMain ui;
     TfrmKalk* frmKalk = nullptr;
@@ -304,4 +317,6 @@ private:
     std::unique_ptr<RunningFetch> runningFetch;
     QTimer progressTimer; // the progress note's updates, ten a second at most
     QShortcut* cancelShortcut = nullptr; // Esc while a fetch runs; owned by the window
+    // The side of the lines the list holds.
+    SpotSide shownSide = SpotSide::Transmitter;
 };

@@ -2,6 +2,7 @@
 
 #include "VindroskVersion.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "retrieval/WsprLiveQuery.h"
 #include "text/AsciiText.h"
 #include "text/CalendarDate.h"
 
@@ -13,8 +14,14 @@ namespace {
 
 constexpr std::string_view HelpHint = "\nTry 'vindrosk-cli --help' for more information.";
 constexpr std::string_view AcceptedOptions
-    = "--server, --call, --band, --lines, --date, --page, --csv, --make-map, --radius, --earth, "
-      "--out, --source, --compare, --alternate, --alternate-swap, --pairs, --help, --version";
+    = "--server, --call, --band, --lines, --date, --page, --csv, --receiver, --make-map, "
+      "--radius, --earth, --out, --source, --compare, --alternate, --alternate-swap, --pairs, "
+      "--help, --version";
+
+/// The words of --lines past the query page's numbers, which wspr.live alone answers, in the
+/// order of WsprLiveLargeLimits.
+constexpr std::array<std::string_view, 4> WsprLiveLinesWords = {"1000", "5000", "20000", "all"};
+static_assert(WsprLiveLinesWords.size() == WsprLiveLargeLimits.size());
 
 /// Options that take a value.
 constexpr std::array<std::string_view, 11> ValueOptions
@@ -47,13 +54,21 @@ int bandPosition(std::string_view text) {
     usageError("unknown band '" + std::string(text) + "'; accepted: " + joined(BandItems));
 }
 
-int limitPosition(std::string_view text) {
+int limitPosition(std::string_view text, SpotSource source) {
     for (std::size_t i = 0; i < LimitItems.size(); ++i) {
         if (text == LimitItems[i])
             return static_cast<int>(i);
     }
+    for (std::size_t i = 0; i < WsprLiveLinesWords.size(); ++i) {
+        if (text == WsprLiveLinesWords[i] && source == SpotSource::WsprLive)
+            return static_cast<int>(LimitItems.size() + i);
+    }
+    if (source == SpotSource::WsprLive)
+        usageError("unknown number of lines '" + std::string(text)
+                   + "'; accepted: " + joined(LimitItems) + ", " + joined(WsprLiveLinesWords));
     usageError("unknown number of lines '" + std::string(text)
-               + "'; accepted: " + joined(LimitItems));
+               + "'; accepted: " + joined(LimitItems) + "; with --source wsprlive also "
+               + joined(WsprLiveLinesWords));
 }
 
 /// "YYYY-MM-DD", a real Gregorian date from 1752-10-01 to 9999-12-31.
@@ -84,7 +99,7 @@ double parseRadius(std::string_view text) {
 }
 
 void applyOption(std::string_view name, std::string_view value, CliOptions& options,
-                 std::optional<std::string>& server) {
+                 std::optional<std::string>& server, std::optional<std::string>& lines) {
     if (name == "--server") {
         server = std::string(value);
     } else if (name == "--source") {
@@ -97,7 +112,7 @@ void applyOption(std::string_view name, std::string_view value, CliOptions& opti
     } else if (name == "--band") {
         options.bandPosition = bandPosition(value);
     } else if (name == "--lines") {
-        options.limitPosition = limitPosition(value);
+        lines = std::string(value); // read once the source is known
     } else if (name == "--date") {
         parseDate(value, options);
     } else if (name == "--page") {
@@ -162,6 +177,7 @@ bool takesValue(std::string_view name) {
 CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
     CliOptions options;
     std::optional<std::string> server; // prepared once the source is known
+    std::optional<std::string> lines; // likewise
     bool earth = false;
     bool radius = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -184,6 +200,12 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
             if (equals != std::string_view::npos)
                 usageError("option '--csv' takes no value");
             options.csv = true;
+            continue;
+        }
+        if (name == "--receiver") {
+            if (equals != std::string_view::npos)
+                usageError("option '--receiver' takes no value");
+            options.side = SpotSide::Receiver;
             continue;
         }
         if (name == "--earth") {
@@ -209,8 +231,10 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
                 usageError("option '" + std::string(name) + "' needs a value");
             value = arguments[++i];
         }
-        applyOption(name, value, options, server);
+        applyOption(name, value, options, server, lines);
     }
+    if (lines)
+        options.limitPosition = limitPosition(*lines, options.source);
     const std::string_view defaultServer = options.source == SpotSource::WsprLive
         ? DefaultWsprLiveBaseAddress
         : DefaultServerBaseAddress;
@@ -231,6 +255,8 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
         usageError("option '--make-map' needs '--out FILE'");
     if (options.csv && options.makeMapLocator)
         usageError("option '--csv' does not go with '--make-map'");
+    if (options.side == SpotSide::Receiver && options.makeMapLocator)
+        usageError("option '--receiver' does not go with '--make-map'");
     if (options.source == SpotSource::WsprLive) {
         try {
             CheckWsprLiveDate(WsprLiveQuestionOf(options).dateText);
@@ -244,7 +270,8 @@ CliOptions ParseCliOptions(const std::vector<std::string_view>& arguments) {
 
 WsprLiveQuestion WsprLiveQuestionOf(const CliOptions& options) {
     WsprLiveQuestion question;
-    question.sender = options.sender;
+    // The receiver's question asks for the callsign as the reporter, any sender.
+    (options.side == SpotSide::Receiver ? question.reporter : question.sender) = options.sender;
     question.bandPosition = options.bandPosition;
     question.limitPosition = options.limitPosition;
     question.dateText = DateText(options.year, options.month, options.day);
@@ -278,7 +305,8 @@ std::string CliUsageText() {
           "   or: vindrosk-cli --compare CALL_B | --alternate | --alternate-swap [OPTION]...\n"
           "Fetch the WSPR spots of one transmitting callsign and date from the spot\n"
           "database and write one analysis line per spot to standard output:\n"
-          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees.\n"
+          "time;reporter;locator;SNR dB;power dBm;distance km;bearing degrees\n"
+          "(with --receiver: the transmitters the callsign heard, from the receiver).\n"
           "\n"
           "  --source SOURCE   where the spots come from (default wsprnet):\n"
           "                    wsprnet, the spot database's query page (the latest\n"
@@ -290,10 +318,15 @@ std::string CliUsageText() {
     text += DefaultWsprLiveBaseAddress;
     text += " for wsprlive)\n"
             "  --call TEXT       transmitting callsign (default QX9ZZQ)\n"
+            "  --receiver        take the callsign as the receiving station (the reporter):\n"
+            "                    one line per transmitter heard, distance and bearing\n"
+            "                    from the receiver's locator\n"
             "  --band BAND       band (default 80m), one of:\n";
     text += itemLines(BandItems);
     text += "  --lines N         number of log lines asked for (default 100), one of:\n";
     text += itemLines(LimitItems);
+    text += "                    with --source wsprlive also 1000, 5000, 20000 or all\n"
+            "                    (the whole day, up to 1000000 spots)\n";
     text += "  --date YYYY-MM-DD keep the spots of this date (default 2022-05-10)\n"
             "  --page FILE       read the page (for wsprlive: the answer) from FILE instead\n"
             "                    of fetching it\n"

@@ -4,6 +4,7 @@
 
 #include "map/MapRadius.h"
 #include "retrieval/SpotQuery.h"
+#include "retrieval/SpotSide.h"
 #include "retrieval/SpotSource.h"
 #include "retrieval/WsprLiveQuery.h"
 #include "text/VindroskError.h"
@@ -35,7 +36,11 @@ struct CliOptions {
     std::string serverBaseAddress{DefaultServerBaseAddress};
     std::string sender = "QX9ZZQ"; ///< --call
     int bandPosition = DefaultBandPosition; ///< --band, as a band list position
-    int limitPosition = DefaultLimitPosition; ///< --lines, as a limit list position
+    /// --lines, as a limit list position; past the query page's eight (1000, 5000, 20000,
+    /// all) with --source wsprlive only (WsprLiveLimit)
+    int limitPosition = DefaultLimitPosition;
+    /// --receiver: the callsign is the receiving station, the lines name the transmitters
+    SpotSide side = SpotSide::Transmitter;
     int year = 2022; ///< --date
     int month = 5;
     int day = 10;
@@ -65,7 +70,8 @@ struct CliOptions {
 /// @param[in] arguments the arguments, without the program name.
 /// @throws UsageError for an unknown option or argument, a missing value, a band or number
 ///   of lines that is not in its list, a malformed or impossible date, an unknown source, a
-///   server address that PrepareServerBaseAddress refuses, a radius that is not whole km from
+///   server address that PrepareServerBaseAddress refuses, --lines 1000, 5000, 20000 or all
+///   without --source wsprlive, --receiver with --make-map, a radius that is not whole km from
 ///   MinimumMapRadiusKm to MaximumMapRadiusKm, --radius with --earth, --out, --radius or
 ///   --earth without --make-map, --make-map without --out, a value given to --csv, --csv
 ///   with --make-map, or --source wsprlive with a date wspr.live cannot hold

@@ -40,7 +40,7 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
         return RunPageFileLogCommand(options, out, err);
 
     LogCommandOutput output(options.csv, out, err,
-                            AskedSpotCount(options.source, options.limitPosition));
+                            AskedSpotCount(options.source, options.limitPosition), options.side);
     try {
         std::string errorText;
         if (options.source == SpotSource::WsprLive) {
@@ -52,17 +52,20 @@ int RunLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err,
                 return output.fail(errorText);
             answer.body.clear();
             answer.body.shrink_to_fit();
-            SpotPagePipeline pipeline(question.dateText);
+            SpotPagePipeline pipeline(question.dateText, {}, options.side);
             pipeline.analyseSpotRows(std::move(answer.spotRows), {}, answer.rowsBeforeLimit);
             return output.write(pipeline);
         }
-        const std::string address
-            = BuildQueryAddress(options.serverBaseAddress, options.bandPosition,
-                                options.limitPosition, options.sender, "");
+        // The receiver's question: findreporter the callsign, findcall empty.
+        const bool asReceiver = options.side == SpotSide::Receiver;
+        const std::string address = BuildQueryAddress(
+            options.serverBaseAddress, options.bandPosition, options.limitPosition,
+            asReceiver ? std::string() : options.sender, asReceiver ? options.sender : "");
         std::string body;
         if (!HttpGetPage(address, body, errorText, fetchOptions))
             return output.fail(errorText);
-        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day), {},
+                                  options.side);
         pipeline.analyseWholePage(body);
         return output.write(pipeline);
     } catch (const std::exception& error) {

@@ -31,14 +31,14 @@ std::string CutDayNoteText(const CutDay& cut) {
 }
 
 LogCommandOutput::LogCommandOutput(bool csv, TextOutput& out, TextOutput& err,
-                                   std::optional<std::size_t> askedSpots)
-    : csv(csv), out(out), err(err), askedSpots(askedSpots) { }
+                                   std::optional<std::size_t> askedSpots, SpotSide side)
+    : csv(csv), side(side), out(out), err(err), askedSpots(askedSpots) { }
 
 int LogCommandOutput::write(const SpotPagePipeline& pipeline) {
     if (pipeline.lacksSpotTable())
         return fail(NoSpotTableMessage);
     if (csv) {
-        out.write(AnalysisCsvHeader);
+        out.write(AnalysisCsvHeaderFor(side));
         out.write("\n");
     }
     for (const std::string_view text : pipeline.analysisTexts())

@@ -28,8 +28,10 @@ public:
     ///   outlive this object.
     /// @param[in] askedSpots how many spots the fetch asked for (AskedSpotCount); nothing for
     ///   no limit, and then no note.
+    /// @param[in] side the side of the lines, which names the header's second field.
     LogCommandOutput(bool csv, TextOutput& out, TextOutput& err,
-                     std::optional<std::size_t> askedSpots = std::nullopt);
+                     std::optional<std::size_t> askedSpots = std::nullopt,
+                     SpotSide side = SpotSide::Transmitter);
 
     /// Writes the pipeline's analysis lines, after the CSV header line when asked for; a
     /// failure of the analysis ends them with its message. After lines written whole, an
@@ -46,6 +48,7 @@ public:
 
 private:
     bool csv;
+    SpotSide side;
     TextOutput& out;
     TextOutput& err;
     std::optional<std::size_t> askedSpots;

@@ -196,10 +196,11 @@ LargeRead readLargePageFile(const std::string& path, std::unique_ptr<LargeBuffer
 
 int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput& err) {
     LogCommandOutput output(options.csv, out, err,
-                            AskedSpotCount(options.source, options.limitPosition));
+                            AskedSpotCount(options.source, options.limitPosition), options.side);
     try {
         std::string errorText;
-        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day));
+        SpotPagePipeline pipeline(DateText(options.year, options.month, options.day), {},
+                                  options.side);
         if (options.source == SpotSource::WsprLive) {
             // A saved answer of wspr.live, read piece by piece as the fetch reads it.
             WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));

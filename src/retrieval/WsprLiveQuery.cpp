@@ -45,6 +45,9 @@ std::optional<int> WsprLiveBandCode(int position) {
 }
 
 int WsprLiveLimit(int position) {
+    const auto large = static_cast<std::size_t>(position) - LimitItems.size();
+    if (position >= static_cast<int>(LimitItems.size()) && large < WsprLiveLargeLimits.size())
+        return WsprLiveLargeLimits[large];
     const std::string limit = LimitValue(position);
     if (limit.empty())
         throw WsprLiveQueryError("Cannot ask wspr.live for this number of log lines: choose one "
@@ -75,18 +78,28 @@ std::string BuildWsprLiveQuery(const WsprLiveQuestion& question) {
             sql += ", ";
         sql += WsprLiveColumns[i];
     }
-    sql += " FROM wspr.rx WHERE tx_sign = ";
-    sql += ClickHouseStringLiteral(AsciiUpperCopy(question.sender), "sender");
+    sql += " FROM wspr.rx WHERE ";
+    std::string_view joint;
+    const auto condition = [&sql, &joint](const std::string& text) {
+        sql += joint;
+        sql += text;
+        joint = " AND ";
+    };
+    // The receiver's question asks for any sender; a question without either callsign asks
+    // for the empty sender, which names nobody, never for the whole table.
+    if (!question.sender.empty() || question.reporter.empty())
+        condition("tx_sign = "
+                  + ClickHouseStringLiteral(AsciiUpperCopy(question.sender), "sender"));
     if (const std::optional<int> band = WsprLiveBandCode(question.bandPosition))
-        sql += " AND band = " + std::to_string(*band);
+        condition("band = " + std::to_string(*band));
     if (!question.dateText.empty()) {
         CheckWsprLiveDate(question.dateText);
-        sql += " AND time >= '" + question.dateText + " 00:00:00' AND time <= '" + question.dateText
-            + " 23:59:59'";
+        condition("time >= '" + question.dateText + " 00:00:00' AND time <= '" + question.dateText
+                  + " 23:59:59'");
     }
     if (!question.reporter.empty())
-        sql += " AND rx_sign = "
-            + ClickHouseStringLiteral(AsciiUpperCopy(question.reporter), "reporter");
+        condition("rx_sign = "
+                  + ClickHouseStringLiteral(AsciiUpperCopy(question.reporter), "reporter"));
     sql += " ORDER BY time DESC, id DESC LIMIT "
         + std::to_string(WsprLiveLimit(question.limitPosition));
     sql += " FORMAT JSONCompact";

@@ -4,6 +4,7 @@
 // text typed by the user can change what the question asks.
 #pragma once
 
+#include "retrieval/SpotQuery.h"
 #include "text/VindroskError.h"
 
 #include <array>
@@ -24,9 +25,24 @@ inline constexpr std::array<std::string_view, 12> WsprLiveColumns
     = {"time",  "tx_sign", "frequency", "snr",      "drift",   "tx_loc",
        "power", "rx_sign", "rx_loc",    "distance", "version", "band"};
 
-/// What the main window (or the command line) asks for.
+/// The larger numbers of spots wspr.live is asked for, at the limit list's positions after the
+/// query page's eight (LimitItems): "1000", "5000", "20000" and the whole day ("Hele dagen"),
+/// at most WsprLiveWholeDayLimit spots.
+inline constexpr std::array<int, 4> WsprLiveLargeLimits = {1000, 5000, 20000, 1000000};
+/// The most spots the whole day ("Hele dagen") asks for.
+inline constexpr int WsprLiveWholeDayLimit = WsprLiveLargeLimits.back();
+/// How many items the limit list holds when the source is wspr.live.
+inline constexpr int WsprLiveLimitCount
+    = static_cast<int>(LimitItems.size() + WsprLiveLargeLimits.size());
+/// The limit list's position of the whole day.
+inline constexpr int WsprLiveWholeDayPosition = WsprLiveLimitCount - 1;
+
+/// What the main window (or the command line) asks for. On the transmitter's side the callsign
+/// is the sender and the reporter is empty; on the receiver's side ("Som mottaker") the sender
+/// is empty (any transmitter) and the callsign is the reporter.
 struct WsprLiveQuestion {
-    std::string sender; ///< the transmitting callsign, as typed
+    /// the transmitting callsign, as typed; empty for any sender when a reporter is given
+    std::string sender;
     std::string reporter; ///< the reporting callsign, as typed; empty for any reporter
     int bandPosition = -1; ///< position in the band list
     int limitPosition = -1; ///< position in the limit list
@@ -41,7 +57,8 @@ struct WsprLiveQuestion {
 /// @throws WsprLiveQueryError for a position outside the list (-1: no item selected).
 [[nodiscard]] std::optional<int> WsprLiveBandCode(int position);
 
-/// The number of rows asked for at a limit list position (25 ... 500).
+/// The number of rows asked for at a limit list position: 25 ... 500 at the query page's
+/// positions (LimitItems), then WsprLiveLargeLimits.
 /// @throws WsprLiveQueryError for a position outside the list (-1: no item selected).
 [[nodiscard]] int WsprLiveLimit(int position);
 
@@ -63,9 +80,10 @@ void CheckWsprLiveDate(const std::string& dateText);
 [[nodiscard]] std::string ClickHouseStringLiteral(std::string_view text, std::string_view what);
 
 /// The SQL text of the question:
-/// "SELECT <columns> FROM wspr.rx WHERE tx_sign = '<SENDER>'" then " AND band = <code>"
-/// unless the band is "All", " AND time >= '<date> 00:00:00' AND time <= '<date> 23:59:59'"
-/// unless the date is empty, " AND rx_sign = '<REPORTER>'" when a reporter is given, and
+/// "SELECT <columns> FROM wspr.rx WHERE " and the conditions joined by " AND ":
+/// "tx_sign = '<SENDER>'" unless the sender is empty and a reporter is given, "band = <code>"
+/// unless the band is "All", "time >= '<date> 00:00:00' AND time <= '<date> 23:59:59'"
+/// unless the date is empty, "rx_sign = '<REPORTER>'" when a reporter is given; then
 /// " ORDER BY time DESC, id DESC LIMIT <n> FORMAT JSONCompact". The callsigns are upper-cased
 /// (A-Z only; the database stores callsigns so); spots of the same second come newest
 /// report first.

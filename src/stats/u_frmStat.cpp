@@ -82,6 +82,44 @@ template <typename Chart> Chart* freshChart(QChartView* view) {
     return chart;
 }
 
+// The points of the time-of-day chart as a series: a scatter series of markers up to
+// MostScatterPoints points; beyond, where the scatter series' item per point takes seconds
+// to lay out, the same points as the dots of a line series whose line is not drawn, which
+// paints them in one go.
+constexpr std::size_t MostScatterPoints = 2000;
+// The dots of a larger series: their size (pixels) and opacity (0-255).
+constexpr double LargeSeriesDotPx = 2.0;
+constexpr int LargeSeriesAlpha = 48;
+
+QXYSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QColor& colour,
+                           double markerSize, QScatterSeries::MarkerShape shape) {
+    if (points.size() <= MostScatterPoints) {
+        auto* scatter = new QScatterSeries;
+        scatter->setMarkerShape(shape);
+        scatter->setMarkerSize(markerSize);
+        scatter->setColor(colour);
+        scatter->setBorderColor(colour);
+        for (const TimeOfDayPoint& point : points)
+            scatter->append(point.hours, point.value);
+        return scatter;
+    }
+    auto* dots = new QLineSeries;
+    QList<QPointF> at;
+    at.reserve(static_cast<qsizetype>(points.size()));
+    for (const TimeOfDayPoint& point : points)
+        at.append(QPointF(point.hours, point.value));
+    dots->replace(at);
+    // So many points would cover the chart whole: small, faint dots, so that where they
+    // gather shows darker.
+    QColor faint = colour;
+    faint.setAlpha(LargeSeriesAlpha);
+    dots->setColor(faint);
+    dots->setPen(QPen(faint, LargeSeriesDotPx, Qt::NoPen));
+    dots->setMarkerSize(LargeSeriesDotPx);
+    dots->setPointsVisible(true);
+    return dots;
+}
+
 // The line along a stack of bars at the given heights (one per sector), from 0° round to
 // 360°: up at each bar's first edge, along its arc, down at its second edge. Sector 0 is
 // centred on 0°, so its bar is drawn in two halves, at the start and at the end.
@@ -154,10 +192,16 @@ void TfrmStat::setHandOver(HandOver newHandOver) {
     handOver = std::move(newHandOver);
 }
 
+void TfrmStat::setSide(SpotSide side) {
+    linesSide = side;
+}
+
 void TfrmStat::setLines(std::vector<std::string> newLines) {
     lines = std::move(newLines);
     stats = ComputeSpotStatistics(lines);
-    ui->lblSummary->setText(SummaryText(stats));
+    ui->lblSummary->setText(SummaryText(stats, linesSide));
+    ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tsMottakere),
+                                 linesSide == SpotSide::Receiver ? tr("Sendere") : tr("Mottakere"));
     reporterModel->setReporters(stats.reporters);
     fitColumns();
     drawRose();
@@ -227,9 +271,11 @@ QString TfrmStat::bandName(int band) {
     return tr("%1\u2013%2 km").arg(band == 0 ? 0 : upper(band - 1)).arg(upper(band));
 }
 
-QString TfrmStat::SummaryText(const SpotStatistics& s) {
+QString TfrmStat::SummaryText(const SpotStatistics& s, SpotSide side) {
     const QString none = QStringLiteral("\u2013");
-    QString text = tr("Spot: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
+    QString text = side == SpotSide::Receiver
+        ? tr("Spot: %1   Sendere: %2").arg(s.spots).arg(s.reporters.size())
+        : tr("Spot: %1   Mottakere: %2").arg(s.spots).arg(s.reporters.size());
     text += tr("   Lengste avstand: %1")
                 .arg(s.longest
                          ? tr("%1 km (%2)").arg(s.longest->value).arg(fromUtf8(s.longest->reporter))
@@ -339,21 +385,12 @@ void TfrmStat::drawTimeOfDay() {
     auto* chart = freshChart<QChart>(ui->chartTimeOfDay);
     chart->setTitle(tr("SNR og avstand over døgnet (UTC)"));
 
-    auto* snr = new QScatterSeries;
+    QXYSeries* const snr
+        = timeOfDaySeries(stats.snrByTime, BandColours[1], 7.0, QScatterSeries::MarkerShapeCircle);
     snr->setName(tr("SNR (dB)"));
-    snr->setMarkerSize(7.0);
-    snr->setColor(BandColours[1]);
-    snr->setBorderColor(BandColours[1]);
-    for (const TimeOfDayPoint& point : stats.snrByTime)
-        snr->append(point.hours, point.value);
-    auto* distance = new QScatterSeries;
+    QXYSeries* const distance = timeOfDaySeries(stats.distanceByTime, BandColours[4], 6.0,
+                                                QScatterSeries::MarkerShapeRectangle);
     distance->setName(tr("Avstand (km)"));
-    distance->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    distance->setMarkerSize(6.0);
-    distance->setColor(BandColours[4]);
-    distance->setBorderColor(BandColours[4]);
-    for (const TimeOfDayPoint& point : stats.distanceByTime)
-        distance->append(point.hours, point.value);
     chart->addSeries(snr);
     chart->addSeries(distance);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysis/SpotStatistics.h"
+#include "retrieval/SpotSide.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,12 @@ public:
 
     void setHandOver(HandOver handOver);
 
+    /// The side of the lines: on the receiver's side the lines name the transmitters heard,
+    /// and the page "Mottakere" and the summary's count are "Sendere". Takes effect with the
+    /// next setLines.
+    void setSide(SpotSide side);
+    [[nodiscard]] SpotSide side() const { return linesSide; }
+
     /// Recomputes the statistics of the analysis list's lines and redraws every page.
     void setLines(std::vector<std::string> lines);
     [[nodiscard]] const SpotStatistics& statistics() const { return stats; }
@@ -50,8 +57,9 @@ public:
     /// The data (key 0) of the rose's ring labels, items of the chart's scene.
     static inline const QString RingLabelKey = QStringLiteral("ringLabel");
 
-    /// The summary line's text for the statistics.
-    [[nodiscard]] static QString SummaryText(const SpotStatistics& statistics);
+    /// The summary line's text for the statistics of a side's lines.
+    [[nodiscard]] static QString SummaryText(const SpotStatistics& statistics,
+                                             SpotSide side = SpotSide::Transmitter);
 
     /// The name of a compass sector (from 0, north) and of a distance band (from 0, nearest),
     /// as the wind rose shows them.
@@ -75,4 +83,5 @@ private:
     std::vector<std::string> lines;
     SpotStatistics stats;
     bool placed = false;
+    SpotSide linesSide = SpotSide::Transmitter;
 };

@@ -458,3 +458,57 @@ TEST(AnalysisTextGrowth, HoldsTheAppendedLines) {
 }
 
 } // namespace
+
+namespace {
+
+/// The row with the two stations' callsigns (fields 2 and 9) and locators (6 and 10)
+/// changed places.
+std::string stationsSwapped(const std::string& row) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t semicolon; (semicolon = row.find(';', start)) != std::string::npos;
+         start = semicolon + 1)
+        fields.push_back(row.substr(start, semicolon - start));
+    const std::string rest = row.substr(start);
+    fields.resize(std::max<std::size_t>(fields.size(), 10));
+    std::swap(fields[1], fields[8]);
+    std::swap(fields[5], fields[9]);
+    std::string swapped;
+    for (const std::string& field : fields)
+        swapped += field + ";";
+    return swapped + rest;
+}
+
+std::string receiverLine(const std::string& row, std::string* grid = nullptr) {
+    SpotRowAnalyser analyser(SpotSide::Receiver);
+    LinjeType record;
+    analyser.analyse(row, record);
+    if (grid)
+        *grid = record.Grid;
+    return AnalysisLine(record);
+}
+
+} // namespace
+
+// The receiver's side of the worked example: the transmitter heard, from the receiver's
+// locator, which goes to the record's Grid (the QRA box).
+TEST(SpotRowAnalyserReceiverSide, ListsTheTransmitterFromTheReceiver) {
+    std::string grid;
+    EXPECT_EQ(receiverLine("2022-05-10 12:22;QX9ZZQ;x;-21;x;JO59JW;+37;x;QX7RPT;IO91WM;x", &grid),
+              "2022-05-10 12:22;QX9ZZQ;JO59JW;-21;37;1156;32");
+    EXPECT_EQ(grid, "IO91WM");
+}
+
+// Every row of the table, on the receiver's side, gives the line the transmitter's side gives
+// for the row with the two stations changed places.
+TEST(SpotRowAnalyserReceiverSide, IsTheTransmitterSideWithTheStationsSwapped) {
+    for (const RowCase& rowCase : rowCases) {
+        SCOPED_TRACE(rowCase.name);
+        SpotTable table;
+        Lines expected;
+        AnalyseSpotRows({stationsSwapped(rowCase.row)}, table,
+                        {nullptr, [&](const std::string& line) { expected.push_back(line); }});
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_EQ(receiverLine(rowCase.row), expected[0]);
+    }
+}

@@ -271,3 +271,50 @@ TEST(SpotPagePipeline, AnalysesSpotRowsAsTheyStand) {
 }
 
 } // namespace
+
+namespace {
+
+/// The lines of a pipeline, whichever road the page took.
+std::string linesOf(const SpotPagePipeline& pipeline) {
+    std::string text;
+    for (const std::string_view piece : pipeline.analysisTexts())
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// On the receiver's side every road (the page as it arrives, whole in slices, its spot rows)
+// gives the lines of the receiver's analysis row by row, and the locator is the receiver's.
+TEST(SpotPagePipelineReceiverSide, EveryRoadListsTheTransmittersFromTheReceiver) {
+    std::vector<SpotPageRow> pageRows = GeneratedRows(3000);
+    for (std::size_t i = 0; i < pageRows.size(); ++i)
+        pageRows[i].reporterGrid = i % 2 == 0 ? "IO91WM" : "JO59JW";
+    const std::string body = SpotPage(pageRows);
+    const std::vector<std::string> rows = ExtractSpotRows(SplitPageLines(body), PageDate);
+    ASSERT_EQ(rows.size(), pageRows.size());
+    std::string expected;
+    SpotRowAnalyser analyser(SpotSide::Receiver);
+    LinjeType record;
+    for (const std::string& row : rows) {
+        analyser.analyse(row, record);
+        expected += AnalysisLine(record) + "\n";
+    }
+
+    SpotPagePipeline streamedPage(PageDate, {}, SpotSide::Receiver);
+    streamedPage.feed(body);
+    streamedPage.finish();
+    SpotPagePipeline slicedPage(PageDate, {}, SpotSide::Receiver);
+    slicedPage.analyseWholePage(body, 4, 4096);
+    SpotPagePipeline handedRows(PageDate, {}, SpotSide::Receiver);
+    handedRows.analyseSpotRows(rows);
+    const struct {
+        const char* name;
+        const SpotPagePipeline& pipeline;
+    } roads[] = {{"Streamed", streamedPage}, {"InSlices", slicedPage}, {"SpotRows", handedRows}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        EXPECT_EQ(linesOf(road.pipeline), expected);
+        EXPECT_EQ(road.pipeline.transmitterLocator(), std::optional<std::string>("JO59JW"));
+    }
+}

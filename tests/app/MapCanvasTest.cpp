@@ -122,6 +122,40 @@ TEST_F(MapCanvasTest, EachRedrawStartsFromTheBackground) {
     EXPECT_TRUE(HasRingAt(window.mapBitmap(), {352, 470}));
 }
 
+// Up to 2000 lines each gets its ring; one more and the map shows the spots' density by cell
+// instead, with a note that says so: no ring, a cell at each spot, darker where more are.
+TEST_F(MapCanvasTest, MoreThan2000LinesAreDrawnAsDensity) {
+    // 1000 km north lands at (352, 234); 1000 km south at (352, 470).
+    const auto day = [](int north, int south) {
+        std::vector<std::string> lines(static_cast<std::size_t>(north), "t;A;B;1;2;1000;0");
+        lines.insert(lines.end(), static_cast<std::size_t>(south), "t;A;B;1;2;1000;180");
+        return lines;
+    };
+    const QString note = QStringLiteral("2001 spot vist som tetthet (mørkere: flere)");
+
+    analysisList()->setLines(day(1999, 1));
+    window.Update();
+    EXPECT_TRUE(HasRingAt(window.mapBitmap(), {352, 470}));
+    EXPECT_FALSE(window.mapNotes().contains(note));
+
+    analysisList()->setLines(day(1991, 10));
+    window.Update();
+    const QImage& map = window.mapBitmap();
+    EXPECT_EQ(CountPixels(map, Red), 0);
+    EXPECT_EQ(window.mapNotes(), QStringList{note});
+    // The cells of the two spots: each 8 x 8 pixels, filled whole; the busier the darker.
+    const QRgb busy = map.pixel(352, 234);
+    const QRgb quiet = map.pixel(352, 470);
+    EXPECT_EQ(map.pixel(352, 232), busy); // the cell (352, 232)-(359, 239)
+    EXPECT_EQ(map.pixel(359, 239), busy);
+    EXPECT_EQ(map.pixel(351, 232), PictureColour.rgb());
+    EXPECT_NE(busy, PictureColour.rgb());
+    EXPECT_NE(quiet, PictureColour.rgb());
+    EXPECT_LT(qGray(busy), qGray(quiet));
+    // Nothing elsewhere.
+    EXPECT_EQ(CountPixels(map, PictureColour.rgb()), 705 * 705 - 2 * 64);
+}
+
 struct BadLineCase {
     const char* name;
     std::string line;

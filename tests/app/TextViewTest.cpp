@@ -37,6 +37,76 @@ TEST(LineListViewTest, AppendSetAndClear) {
     EXPECT_EQ(view.lineCount(), 0);
 }
 
+// A hidden view that keeps a large list aside gives every read what the plain view gives: the
+// lines as the document holds them (bytes that are not UTF-8 replaced, a line end inside a
+// line splitting it), after a show, an append, a clearing and a setting anew too.
+TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
+    const auto large = [](const std::string& odd) {
+        Lines lines(LineListView::DeferredFromLines, "2022-05-11 23:58;QY4GPA;JN88DL;-13;40");
+        lines[1] = "";
+        lines[7] = odd;
+        lines.back() = "last";
+        return lines;
+    };
+    const struct {
+        const char* name;
+        Lines lines;
+    } cases[] = {
+        {"Plain", large("plain")},
+        {"NotUtf8", large("\xFF\xFE;x")},
+        {"CarriageReturnInside", large("a\rb")},
+        {"LineSeparatorInside", large("a\u2028b")},
+        {"AllEmpty", Lines(LineListView::DeferredFromLines + 1, "")},
+        {"JustTooShort", Lines(LineListView::DeferredFromLines - 1, "x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineListView plain;
+        LineListView deferred;
+        deferred.setDeferredWhileHidden(true);
+        plain.setLines(c.lines);
+        deferred.setLines(c.lines);
+        EXPECT_EQ(deferred.lineCount(), plain.lineCount());
+        EXPECT_EQ(deferred.lines(), plain.lines());
+        EXPECT_EQ(deferred.lineText(7), plain.lineText(7));
+        EXPECT_EQ(deferred.cursorLineText(), plain.cursorLineText());
+        // Printable ASCII is read from the list itself; the document waits.
+        LineListView ascii;
+        ascii.setDeferredWhileHidden(true);
+        ascii.setLines(c.lines);
+        EXPECT_EQ(ascii.lines(), plain.lines());
+        EXPECT_EQ(ascii.lineCount(), plain.lineCount());
+        EXPECT_EQ(ascii.lineText(static_cast<int>(c.lines.size()) - 1),
+                  plain.lineText(static_cast<int>(c.lines.size()) - 1));
+        EXPECT_EQ(ascii.lineText(-1), "");
+        EXPECT_EQ(ascii.lineText(static_cast<int>(c.lines.size())),
+                  plain.lineText(static_cast<int>(c.lines.size())));
+        EXPECT_EQ(ascii.document()->isEmpty(),
+                  c.name == std::string("Plain") || c.name == std::string("AllEmpty"));
+
+        // Each reading path on its own, from a fresh setting.
+        LineListView shown;
+        shown.setDeferredWhileHidden(true);
+        shown.setLines(c.lines);
+        shown.show();
+        EXPECT_EQ(shown.document()->toPlainText(), plain.document()->toPlainText());
+        LineListView appended;
+        appended.setDeferredWhileHidden(true);
+        appended.setLines(c.lines);
+        appended.appendLines({"more"});
+        plain.appendLines({"more"});
+        EXPECT_EQ(appended.lines(), plain.lines());
+        LineListView cleared;
+        cleared.setDeferredWhileHidden(true);
+        cleared.setLines(c.lines);
+        cleared.clearLines();
+        EXPECT_EQ(cleared.lineCount(), 0);
+        cleared.setLines(c.lines);
+        cleared.setDeferredWhileHidden(false);
+        EXPECT_EQ(cleared.document()->blockCount(), plain.lineCount() - 1);
+    }
+}
+
 TEST(LineListViewTest, ReplaceSplitsAPageBodyAtEveryLineEnd) {
     const struct {
         const char* name;

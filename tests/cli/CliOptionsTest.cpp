@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "retrieval/WsprLiveQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,34 @@ TEST(CliOptionsParse, LaterValueWinsAndEmptyValuesStay) {
     EXPECT_EQ(BandItems[options.bandPosition], "20m");
     EXPECT_EQ(options.sender, "");
     EXPECT_EQ(options.serverBaseAddress, "http://h");
+}
+
+// wspr.live takes the larger numbers and the whole day, before or after --source; every
+// number of the query page stays where it was.
+TEST(CliOptionsParse, WsprLiveLinesGoBeyondTheQueryPage) {
+    const struct {
+        const char* name;
+        Arguments arguments;
+        int limit;
+    } cases[] = {
+        {"FiveHundred", {"--source", "wsprlive", "--lines", "500"}, 500},
+        {"Thousand", {"--source", "wsprlive", "--lines", "1000"}, 1000},
+        {"FiveThousand", {"--lines=5000", "--source=wsprlive"}, 5000},
+        {"TwentyThousand", {"--source", "wsprlive", "--lines", "20000"}, 20000},
+        {"WholeDay", {"--lines", "all", "--source", "wsprlive"}, WsprLiveWholeDayLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliOptions options = ParseCliOptions(c.arguments);
+        EXPECT_EQ(WsprLiveLimit(options.limitPosition), c.limit);
+    }
+    EXPECT_EQ(ParseCliOptions({"--source", "wsprlive", "--lines", "all"}).limitPosition,
+              WsprLiveWholeDayPosition);
+}
+
+TEST(CliOptionsParse, ReceiverIsAFlagOffByDefault) {
+    EXPECT_EQ(ParseCliOptions({}).side, SpotSide::Transmitter);
+    EXPECT_EQ(ParseCliOptions({"--receiver", "--call", "QX7RPT"}).side, SpotSide::Receiver);
 }
 
 // --server names the chosen source's base; without it the base is the source's default.
@@ -146,6 +175,22 @@ const UsageCase usageCases[] = {
     {"BandWithoutUnit", {"--band", "80"}, "unknown band '80'"},
     {"LinesNotInList", {"--lines", "99"}, "accepted: 25, 50, 75, 100, 150, 200, 250, 500"},
     {"LinesWithLeadingZero", {"--lines", "0100"}, "unknown number of lines '0100'"},
+    // The larger numbers are wspr.live's alone; the query page answers 500 at most.
+    {"LinesThousandFromWsprNet",
+     {"--lines", "1000"},
+     "unknown number of lines '1000'; accepted: 25, 50, 75, 100, 150, 200, 250, 500; with "
+     "--source wsprlive also 1000, 5000, 20000, all"},
+    {"LinesAllFromWsprNet", {"--source", "wsprnet", "--lines", "all"}, "lines 'all'"},
+    {"LinesAllBeforeWsprNet", {"--lines", "all", "--source", "wsprnet"}, "lines 'all'"},
+    {"LinesNotInWsprLiveList",
+     {"--source", "wsprlive", "--lines", "2000"},
+     "unknown number of lines '2000'; accepted: 25, 50, 75, 100, 150, 200, 250, 500, 1000, "
+     "5000, 20000, all"},
+    {"LinesAllInCapitals", {"--source", "wsprlive", "--lines", "ALL"}, "lines 'ALL'"},
+    {"ReceiverWithValue", {"--receiver=yes"}, "option '--receiver' takes no value"},
+    {"ReceiverWithMakeMap",
+     {"--receiver", "--make-map", "JO59JW", "--out", "m.bmp"},
+     "option '--receiver' does not go with '--make-map'"},
     {"DateMalformed", {"--date", "10.05.2022"}, "YYYY-MM-DD from 1752-10-01 to 9999-12-31"},
     {"DateShortMonth", {"--date", "2022-5-10"}, "invalid date '2022-5-10'"},
     {"DateSignInMonth", {"--date", "2022-+5-10"}, "invalid date"},

@@ -441,7 +441,8 @@ const AloneCase aloneCases[] = {
      2,
      "",
      "vindrosk-cli: unknown number of lines '7'; accepted: 25, 50, 75, 100, 150, 200, 250, "
-     "500\nTry 'vindrosk-cli --help' for more information.\n",
+     "500; with --source wsprlive also 1000, 5000, 20000, all\nTry 'vindrosk-cli --help' for "
+     "more information.\n",
      0},
 };
 
@@ -992,6 +993,44 @@ TEST_F(CliProcess, WsprLivePageOfManyRowsEndsAtTheLimit) {
     if (PeakMemoryMeaningful) {
         EXPECT_LT(result.peakMemoryKb * 1024, 150'000'000) << "peak resident memory";
     }
+}
+
+// --receiver: the callsign is asked for as the reporter, from either source (findreporter with
+// findcall empty; rx_sign), and the lines name the transmitters heard, from the receiver's
+// locator; the CSV header names the field "transmitter". The whole day comes with --lines all.
+TEST_F(CliProcess, ReceiverListsTheTransmittersHeardFromEitherSource) {
+    const ClickHouseServer& database = ClickHouseServer::shared();
+    const std::vector<FixtureSpot> heard
+        = FixtureSpotsAsked("", 3, "2022-05-10", "QX7RPT", 1000000);
+    ASSERT_GE(heard.size(), 10u);
+    FakeSpotServer page(FakeSpotServer::okResponse(FixtureQueryPage(heard)));
+    const std::vector<std::string> question
+        = {"--receiver", "--call", "QX7RPT", "--date", "2022-05-10", "--csv"};
+    std::vector<std::string> fromPage = {"--server", page.baseAddress(), "--lines", "500"};
+    std::vector<std::string> fromWsprLive
+        = {"--source", "wsprlive", "--server", database.baseAddress(), "--lines", "all"};
+    fromPage.insert(fromPage.end(), question.begin(), question.end());
+    fromWsprLive.insert(fromWsprLive.end(), question.begin(), question.end());
+    const ProcessResult pageResult = run(fromPage);
+    const ProcessResult wsprLiveResult = run(fromWsprLive);
+    ASSERT_EQ(pageResult.exitCode, 0) << pageResult.err;
+    ASSERT_EQ(wsprLiveResult.exitCode, 0) << wsprLiveResult.err;
+    EXPECT_TRUE(page.lastRequest().starts_with(
+        "GET /olddb?mode=html&band=80&limit=500&findcall=&findreporter=QX7RPT&sort=date"))
+        << page.lastRequest();
+    EXPECT_EQ(wsprLiveResult.out, pageResult.out);
+    std::istringstream lines(wsprLiveResult.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "time;transmitter;locator;snr_db;power_dbm;distance_km;bearing_deg");
+    for (const FixtureSpot& spot : heard) {
+        SCOPED_TRACE(spot.id);
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_TRUE(line.starts_with(spot.time.substr(0, 16) + ";" + spot.sender + ";" + spot.grid
+                                     + ";" + std::to_string(spot.snrDb) + ";"))
+            << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 TEST_F(CliProcess, WsprLiveFailuresExitOne) {

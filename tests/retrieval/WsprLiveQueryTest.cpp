@@ -57,6 +57,27 @@ const QueryCase queryCases[] = {
      "ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
     {"QuoteInSender", question("X' OR 1=1 --", 0, 3, ""),
      "tx_sign = 'X\\' OR 1=1 --' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+    // The larger numbers of the list, wspr.live's alone, and the whole day.
+    {"Thousand", question("QX9ZZQ", 0, 8, ""),
+     "tx_sign = 'QX9ZZQ' ORDER BY time DESC, id DESC LIMIT 1000 FORMAT JSONCompact"},
+    {"FiveThousand", question("QX9ZZQ", 0, 9, ""),
+     "tx_sign = 'QX9ZZQ' ORDER BY time DESC, id DESC LIMIT 5000 FORMAT JSONCompact"},
+    {"TwentyThousand", question("QX9ZZQ", 0, 10, ""),
+     "tx_sign = 'QX9ZZQ' ORDER BY time DESC, id DESC LIMIT 20000 FORMAT JSONCompact"},
+    {"WholeDay", question("QX9ZZQ", 0, 11, "2022-05-10"),
+     "tx_sign = 'QX9ZZQ' AND time >= '2022-05-10 00:00:00' AND time < '2022-05-11 00:00:00' "
+     "ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"},
+    // The receiver's question: the callsign as the reporter, any sender.
+    {"Receiver", question("", 4, 11, "2022-05-10", "qx7rpt"),
+     "band = 3 AND time >= '2022-05-10 00:00:00' AND time < '2022-05-11 00:00:00' AND rx_sign "
+     "= 'QX7RPT' ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"},
+    {"ReceiverAllBandsAnyDate", question("", 0, 3, "", "QX7RPT"),
+     "rx_sign = 'QX7RPT' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+    {"QuoteInReceiver", question("", 0, 3, "", "X' OR 1=1 --"),
+     "rx_sign = 'X\\' OR 1=1 --' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
+    // Neither callsign: the empty sender, who names nobody, never the whole table.
+    {"NoCallsign", question("", 0, 3, ""),
+     "tx_sign = '' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
 };
 
 class WsprLiveQueryText : public testing::TestWithParam<QueryCase> { };
@@ -134,6 +155,8 @@ const RefusedCase refusedCases[] = {
     {"BandBeyondList", question("QX9ZZQ", 15, 3, ""),
      "Cannot ask wspr.live for this band: choose one of the list's bands"},
     {"NoLimitSelected", question("QX9ZZQ", 4, -1, ""),
+     "Cannot ask wspr.live for this number of log lines: choose one of the list's numbers"},
+    {"LimitBeyondWholeDay", question("QX9ZZQ", 4, 12, ""),
      "Cannot ask wspr.live for this number of log lines: choose one of the list's numbers"},
     {"ImpossibleDate", question("QX9ZZQ", 4, 3, "2022-02-30"),
      "Cannot ask wspr.live for the date \"2022-02-30\": expected a calendar date YYYY-MM-DD"},

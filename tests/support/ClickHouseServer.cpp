@@ -355,7 +355,9 @@ std::vector<FixtureSpot> FixtureSpotsAsked(const std::string& sender, std::optio
                                            std::size_t limit) {
     std::vector<FixtureSpot> found;
     for (const FixtureSpot& spot : WsprLiveFixtureSpots()) {
-        if (spot.sender == sender && (!band || spot.band == *band)
+        // As the question: no sender but a reporter asks for every sender.
+        const bool anySender = sender.empty() && !reporter.empty();
+        if ((anySender || spot.sender == sender) && (!band || spot.band == *band)
             && (date.empty() || spot.time.starts_with(date))
             && (reporter.empty() || spot.reporter == reporter))
             found.push_back(spot);

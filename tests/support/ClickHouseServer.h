@@ -71,7 +71,8 @@ struct FixtureSpot {
 [[nodiscard]] const std::vector<FixtureSpot>& WsprLiveFixtureSpots();
 
 /// The fixture's spots a question asks for, newest first (same second: higher id first), at
-/// most limit of them: the sender's, of the band code unless none is given, of the date
+/// most limit of them: the sender's (every sender's when it is empty and a reporter is
+/// given, as the receiver's question asks), of the band code unless none is given, of the date
 /// ("YYYY-MM-DD") unless it is empty, of the reporter unless it is empty.
 [[nodiscard]] std::vector<FixtureSpot>
 FixtureSpotsAsked(const std::string& sender, std::optional<int> band, const std::string& date,
