@@ -122,6 +122,13 @@ SNR %4 dB, %5 dBm
         <source>eldst %1</source>
         <translation>oldest %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n spot vist som tetthet (mørkere: flere)</source>
+        <translation>
+            <numerusform>%n spot shown as density (darker: more)</numerusform>
+            <numerusform>%n spots shown as density (darker: more)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ReporterComparisonModel</name>
@@ -517,6 +524,10 @@ SNR %4 dB, %5 dBm
         <source>Følg</source>
         <translation>Follow</translation>
     </message>
+    <message>
+        <source>Hele dagen</source>
+        <translation>Whole day</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStat</name>
@@ -660,6 +671,18 @@ SNR %4 dB, %5 dBm
     <message>
         <source>Klokkeslett (UTC)</source>
         <translation>Time of day (UTC)</translation>
+    </message>
+    <message>
+        <source>Sendere</source>
+        <translation>Transmitters</translation>
+    </message>
+    <message>
+        <source>Mottakere</source>
+        <translation>Receivers</translation>
+    </message>
+    <message>
+        <source>Spot: %1   Sendere: %2</source>
+        <translation>Spots: %1   Transmitters: %2</translation>
     </message>
 </context>
 <context>
@@ -969,6 +992,14 @@ SNR %4 dB, %5 dBm
     <message>
         <source>Sammenlign</source>
         <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Som mottaker</source>
+        <translation>As receiver</translation>
+    </message>
+    <message>
+        <source>Kallesignalet i «Sender» er mottakeren: listen viser senderne den hørte, med avstand og retning fra mottakerens lokator.</source>
+        <translation>The callsign in “Sender” is the receiver: the list shows the transmitters it heard, with distance and bearing from the receiver&apos;s locator.</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,13 @@
             <numerusform>%n spot utenfor %1</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n spot vist som tetthet (mørkere: flere)</source>
+        <translation>
+            <numerusform>%n spot vist som tetthet (mørkere: flere)</numerusform>
+            <numerusform>%n spot vist som tetthet (mørkere: flere)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TfrmCompare</name>

@@ -52,7 +52,8 @@ TEST(SomMottakerTest, OffBesideTheDateCoveringNothingNextInTheFocusOrder) {
     }
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* statistikk = Child<QWidget>(window, "Button5");
+    // After "Statistikk" and "Sammenlign".
+    auto* statistikk = Child<QWidget>(window, "Button6");
     statistikk->setFocus();
     QTest::keyClick(statistikk, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), box);
@@ -78,7 +79,10 @@ protected:
         window.FormActivate();
     }
 
-    void hentLogg() { QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton); }
+    void hentLogg() {
+        QTest::mouseClick(Child<QPushButton>(window, "Button1"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForFetch(window));
+    }
 
     void chooseSource(int item) {
         auto* source = Child<QComboBox>(window, "cbSource");

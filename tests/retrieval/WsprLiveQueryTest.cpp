@@ -65,11 +65,11 @@ const QueryCase queryCases[] = {
     {"TwentyThousand", question("QX9ZZQ", 0, 10, ""),
      "tx_sign = 'QX9ZZQ' ORDER BY time DESC, id DESC LIMIT 20000 FORMAT JSONCompact"},
     {"WholeDay", question("QX9ZZQ", 0, 11, "2022-05-10"),
-     "tx_sign = 'QX9ZZQ' AND time >= '2022-05-10 00:00:00' AND time < '2022-05-11 00:00:00' "
+     "tx_sign = 'QX9ZZQ' AND time >= '2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' "
      "ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"},
     // The receiver's question: the callsign as the reporter, any sender.
     {"Receiver", question("", 4, 11, "2022-05-10", "qx7rpt"),
-     "band = 3 AND time >= '2022-05-10 00:00:00' AND time < '2022-05-11 00:00:00' AND rx_sign "
+     "band = 3 AND time >= '2022-05-10 00:00:00' AND time <= '2022-05-10 23:59:59' AND rx_sign "
      "= 'QX7RPT' ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"},
     {"ReceiverAllBandsAnyDate", question("", 0, 3, "", "QX7RPT"),
      "rx_sign = 'QX7RPT' ORDER BY time DESC, id DESC LIMIT 100 FORMAT JSONCompact"},
