@@ -1,5 +1,7 @@
 #include "u_frmMain.h"
 
+#include "ui_u_frmMain.h"
+
 #include "BusyCursor.h"
 #include "CompareServices.h"
 #include "FileDialogs.h"
@@ -102,60 +104,61 @@ constexpr int StripPaddingPx = 6;
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
-    ui.setupUi(this);
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmMain>()) {
+    ui->setupUi(this);
+    canvas = ui->PaintBox1;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(size());
 
     // Used by the program, never shown to the user.
-    ui.SynEdit1->hide();
-    ui.SynEdit2->hide();
-    ui.Button2->hide();
-    ui.leSpotterCS->hide();
-    ui.leSpotterCSLabel->hide();
-    ui.SynEdit3->setLineNumbersShown(true);
+    ui->SynEdit1->hide();
+    ui->SynEdit2->hide();
+    ui->Button2->hide();
+    ui->leSpotterCS->hide();
+    ui->leSpotterCSLabel->hide();
+    ui->SynEdit3->setLineNumbersShown(true);
     // The page's lines and its spot rows wait aside until something reads them: nothing in
     // the program reads the page's, and the rows are read back as the list holds them.
-    ui.SynEdit1->setDeferredWhileHidden(true);
-    ui.SynEdit2->setDeferredWhileHidden(true);
+    ui->SynEdit1->setDeferredWhileHidden(true);
+    ui->SynEdit2->setDeferredWhileHidden(true);
 
-    connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Return in "Sender" or "QRA" runs the fetch as the button does.
-    connect(ui.leSpottedCS, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
-    connect(ui.Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
-    connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(ui.cbSource, &QComboBox::activated, this, [this] {
+    connect(ui->leSpottedCS, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+    connect(ui->Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ui->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(ui->cbSource, &QComboBox::activated, this, [this] {
         fitLimitItems();
         emit sourceChosen(source());
     });
-    connect(ui.cbAsReceiver, &QCheckBox::toggled, this,
+    connect(ui->cbAsReceiver, &QCheckBox::toggled, this,
             [this](bool on) { emit asReceiverChosen(on); });
-    connect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(ui.Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(ui.SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
-    ui.SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.SynEdit3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(ui->Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(ui->Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(ui->SynEdit3, &QPlainTextEdit::textChanged, this, [this] { SynEdit3Change(); });
+    ui->SynEdit3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->SynEdit3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createListMenu();
-        const QAction* chosen = menu->exec(ui.SynEdit3->viewport()->mapToGlobal(at));
+        const QAction* chosen = menu->exec(ui->SynEdit3->viewport()->mapToGlobal(at));
         if (chosen && chosen->objectName() == QLatin1String("SaveListCsv"))
             SaveListClick();
     });
-    connect(ui.SynEdit3, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
-    connect(ui.SynEdit2, &LineListView::clicked, this, [this] { SynEdit2DblClick(); });
-    connect(ui.SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
-    connect(ui.SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
-    ui.PaintBox1->setLineSource([this] { return ui.SynEdit3->lines(); });
-    ui.PaintBox1->setLocatorSource([this] { return ui.Locator2->text(); });
-    ui.PaintBox1->setRowSource([this] { return ui.SynEdit2->lines(); });
-    ui.PaintBox1->setThresholdSource([this]() -> std::optional<int> {
+    connect(ui->SynEdit3, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui->SynEdit2, &LineListView::clicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui->SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
+    connect(ui->SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
+    ui->PaintBox1->setLineSource([this] { return ui->SynEdit3->lines(); });
+    ui->PaintBox1->setLocatorSource([this] { return ui->Locator2->text(); });
+    ui->PaintBox1->setRowSource([this] { return ui->SynEdit2->lines(); });
+    ui->PaintBox1->setThresholdSource([this]() -> std::optional<int> {
         if (!frmKalk)
             return std::nullopt;
         return frmKalk->thresholdDb();
     });
-    connect(ui.PaintBox1, &MapCanvas::markerClicked, this, [this](int line) {
+    connect(ui->PaintBox1, &MapCanvas::markerClicked, this, [this](int line) {
         // Reported once the click is over, as for a hand-over from the statistics.
         try {
             markerClicked(line);
@@ -165,15 +168,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     });
     // A line the user chooses in the list (by the mouse or the keys) is highlighted on the
     // map; the list's own changes of its cursor, as it is filled, choose nothing.
-    connect(ui.SynEdit3, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (ui.SynEdit3->hasFocus())
-            ui.PaintBox1->setChosenLine(ui.SynEdit3->textCursor().blockNumber());
+    connect(ui->SynEdit3, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (ui->SynEdit3->hasFocus())
+            ui->PaintBox1->setChosenLine(ui->SynEdit3->textCursor().blockNumber());
     });
-    ui.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    ui->PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const std::unique_ptr<QMenu> menu = createMapMenu();
         // Run outside the menu's own event loop, so an error leaves from here.
-        mapMenuChosen(menu->exec(ui.PaintBox1->mapToGlobal(at)));
+        mapMenuChosen(menu->exec(ui->PaintBox1->mapToGlobal(at)));
     });
 
     // The fetch of "Hent logg": its end, its progress note, and Esc or a click on that note
@@ -185,15 +188,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     cancelShortcut->setContext(Qt::WindowShortcut);
     cancelShortcut->setEnabled(false);
     connect(cancelShortcut, &QShortcut::activated, this, [this] { cancelFetch(); });
-    connect(ui.PaintBox1, &MapCanvas::progressNoteClicked, this, [this] { cancelFetch(); });
+    connect(ui->PaintBox1, &MapCanvas::progressNoteClicked, this, [this] { cancelFetch(); });
     // "Følg": the automatic fetches, their outcome, the note and the date.
     follower.setFetch([this] {
         if (!startFetch(FetchPurpose::Follow))
             follower.automaticFetchSkipped(); // the user's fetch stands for it
     });
-    connect(&follower, &FetchFollower::noteChanged, ui.PaintBox1, &MapCanvas::setFollowNote);
+    connect(&follower, &FetchFollower::noteChanged, ui->PaintBox1, &MapCanvas::setFollowNote);
     connect(&follower, &FetchFollower::dateChanged, this, [this](const QString& dateText) {
-        ui.DateTimePicker1->setDate(QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd")));
+        ui->DateTimePicker1->setDate(QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd")));
     });
     connect(this, &TfrmMain::fetchFinished, this, [this](const FetchOutcome& outcome) {
         if (!following())
@@ -211,7 +214,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     });
 
     baseAddress = DefaultServerBaseAddress;
-    ui.Button1->setFocus();
+    ui->Button1->setFocus();
     FormCreate();
 }
 
@@ -221,9 +224,9 @@ void TfrmMain::setCalculator(TfrmKalk* calculator) {
     frmKalk = calculator;
     // The SNR margin's colours follow the calculator's mode.
     if (frmKalk)
-        connect(frmKalk, &TfrmKalk::modeChanged, ui.PaintBox1, [this] {
+        connect(frmKalk, &TfrmKalk::modeChanged, ui->PaintBox1, [this] {
             if (markerOptions().colouring == MarkerColouring::SnrMargin)
-                ui.PaintBox1->update();
+                ui->PaintBox1->update();
         });
 }
 
@@ -236,12 +239,12 @@ void TfrmMain::setWsprLiveBaseAddress(const std::string& address) {
 }
 
 void TfrmMain::setSource(SpotSource chosen) {
-    ui.cbSource->setCurrentIndex(chosen == SpotSource::WsprLive ? 1 : 0);
+    ui->cbSource->setCurrentIndex(chosen == SpotSource::WsprLive ? 1 : 0);
     fitLimitItems();
 }
 
 void TfrmMain::fitLimitItems() {
-    QComboBox* const lines = ui.cbLines;
+    QComboBox* const lines = ui->cbLines;
     const int pageItems = static_cast<int>(LimitItems.size());
     if (source() == SpotSource::WsprLive) {
         if (lines->count() > pageItems)
@@ -260,16 +263,16 @@ void TfrmMain::fitLimitItems() {
 }
 
 void TfrmMain::setAsReceiver(bool on) {
-    const QSignalBlocker quiet(ui.cbAsReceiver); // set, not chosen
-    ui.cbAsReceiver->setChecked(on);
+    const QSignalBlocker quiet(ui->cbAsReceiver); // set, not chosen
+    ui->cbAsReceiver->setChecked(on);
 }
 
 bool TfrmMain::asReceiver() const {
-    return ui.cbAsReceiver->isChecked();
+    return ui->cbAsReceiver->isChecked();
 }
 
 SpotSource TfrmMain::source() const {
-    return ui.cbSource->currentIndex() == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
+    return ui->cbSource->currentIndex() == 1 ? SpotSource::WsprLive : SpotSource::WsprNet;
 }
 
 void TfrmMain::setSettingsProblem(const QString& message) {
@@ -277,17 +280,17 @@ void TfrmMain::setSettingsProblem(const QString& message) {
 }
 
 void TfrmMain::FormCreate() {
-    ui.SynEdit3->clearLines();
+    ui->SynEdit3->clearLines();
     // The map area is fixed at its size, and MapBitmap is white, made when first used: the
     // first redraw replaces it unseen (MapCanvas).
 }
 
 void TfrmMain::FormActivate() {
-    ui.PaintBox1->activate();
+    ui->PaintBox1->activate();
 }
 
 void TfrmMain::FormClose() {
-    ui.PaintBox1->release();
+    ui->PaintBox1->release();
 }
 
 void TfrmMain::Button1Click() {
@@ -301,13 +304,13 @@ FetchQuestion TfrmMain::captureQuestion() const {
         = question.source == SpotSource::WsprLive ? wsprLiveBaseAddress : baseAddress;
     // "Som mottaker": the callsign in "Sender" is asked for as the reporter, any sender.
     question.side = asReceiver() ? SpotSide::Receiver : SpotSide::Transmitter;
-    const std::string callsign = ui.leSpottedCS->text().toStdString();
+    const std::string callsign = ui->leSpottedCS->text().toStdString();
     const bool receiving = question.side == SpotSide::Receiver;
     question.sender = receiving ? std::string() : callsign;
-    question.reporter = receiving ? callsign : ui.leSpotterCS->text().toStdString();
-    question.bandPosition = selectedPosition(ui.cbBand);
-    question.limitPosition = selectedPosition(ui.cbLines);
-    question.dateText = ui.DateTimePicker1->dateText();
+    question.reporter = receiving ? callsign : ui->leSpotterCS->text().toStdString();
+    question.bandPosition = selectedPosition(ui->cbBand);
+    question.limitPosition = selectedPosition(ui->cbLines);
+    question.dateText = ui->DateTimePicker1->dateText();
     return question;
 }
 
@@ -333,9 +336,9 @@ bool TfrmMain::startFetch(FetchPurpose purpose) {
         *answer = FetchAnswer(question, options);
     });
 
-    running->buttonHadFocus = ui.Button1->hasFocus();
+    running->buttonHadFocus = ui->Button1->hasFocus();
     runningFetch = std::move(running);
-    ui.Button1->setEnabled(false);
+    ui->Button1->setEnabled(false);
     runningFetch->focusAfterStart = QApplication::focusWidget();
     setCursor(Qt::BusyCursor);
     cancelShortcut->setEnabled(true);
@@ -350,20 +353,20 @@ QString TfrmMain::fetchingNote(std::uint64_t bytesReceived) {
 
 void TfrmMain::showFetchProgress() {
     const QString note = fetchingNote(fetchWorker.receivedBytes());
-    if (note != ui.PaintBox1->progressNote())
-        ui.PaintBox1->setProgressNote(note);
+    if (note != ui->PaintBox1->progressNote())
+        ui->PaintBox1->setProgressNote(note);
 }
 
 std::unique_ptr<TfrmMain::RunningFetch> TfrmMain::endFetch() {
     progressTimer.stop();
     cancelShortcut->setEnabled(false);
-    ui.PaintBox1->setProgressNote(QString());
+    ui->PaintBox1->setProgressNote(QString());
     unsetCursor();
-    ui.Button1->setEnabled(true);
+    ui->Button1->setEnabled(true);
     // The focus back on the button when it had it and the disabling alone moved it.
     if (runningFetch->buttonHadFocus
         && QApplication::focusWidget() == runningFetch->focusAfterStart)
-        ui.Button1->setFocus();
+        ui->Button1->setFocus();
     return std::move(runningFetch);
 }
 
@@ -382,9 +385,9 @@ void TfrmMain::fetchReturned() {
     // A fetch that follows the cycles and fails leaves the views as they were.
     const bool fetchFailed = !answer.fetched || answer.thrown;
     if (!(runningFetch->purpose == FetchPurpose::Follow && fetchFailed)) {
-        ui.SynEdit1->clearLines();
-        ui.SynEdit2->clearLines();
-        ui.SynEdit3->clearLines();
+        ui->SynEdit1->clearLines();
+        ui->SynEdit2->clearLines();
+        ui->SynEdit3->clearLines();
         setPageNote(QString());
         fetchedPage.reset();
     }
@@ -429,15 +432,15 @@ void TfrmMain::showAnswer(const RunningFetch& fetch, FetchedAnswer& answer) {
     }
     answer = FetchedAnswer();
     setPageNote(pageNoteOf(*page, AskedSpotCount(question.source, question.limitPosition)));
-    ui.SynEdit1->setLines(page->pageLines());
-    ui.SynEdit2->clearLines();
-    ui.SynEdit2->appendLines(page->spotRows());
+    ui->SynEdit1->setLines(page->pageLines());
+    ui->SynEdit2->clearLines();
+    ui->SynEdit2->appendLines(page->spotRows());
     fetchedPage = std::move(page);
     Button2Click();
     Update();
     // What the fetch asked, as it stood at the click, and the locator it found.
     FetchRecord record = fetch.askedFor;
-    record.locator = ui.Locator2->text();
+    record.locator = ui->Locator2->text();
     record.fetchedUtc = fetchClock();
     lastFetch = std::move(record);
 }
@@ -473,16 +476,16 @@ void TfrmMain::Button2Click() {
     // they came; the view holds them as they came unless it could not keep their bytes (text
     // that is not UTF-8, a lone empty row), and then what it holds is analysed.
     std::unique_ptr<SpotPagePipeline> analysed = std::move(fetchedPage);
-    std::vector<std::string> rows = ui.SynEdit2->lines();
+    std::vector<std::string> rows = ui->SynEdit2->lines();
     if (!analysed || analysed->spotRows() != rows) {
         analysed = std::make_unique<SpotPagePipeline>(std::string(), SpotPagePipeline::Keep{},
                                                       shownSide);
         analysed->analyseSpotRows(std::move(rows));
     }
     if (const std::optional<std::string>& grid = analysed->transmitterLocator())
-        ui.Locator2->setText(fromUtf8(*grid));
+        ui->Locator2->setText(fromUtf8(*grid));
     // The lines of the rows before a failing one stay in the list.
-    ui.SynEdit3->appendLines(analysed->analysisLines());
+    ui->SynEdit3->appendLines(analysed->analysisLines());
     if (analysed->failed())
         std::rethrow_exception(analysed->failureException());
 }
@@ -498,7 +501,7 @@ void TfrmMain::Button4Click() {
 }
 
 void TfrmMain::SynEdit2DblClick() {
-    handOverLine(ui.SynEdit3->cursorLineText());
+    handOverLine(ui->SynEdit3->cursorLineText());
 }
 
 void TfrmMain::handOverLine(const std::string& line) {
@@ -536,7 +539,7 @@ void TfrmMain::Button5Click() {
         });
     }
     frmStat->setSide(shownSide);
-    frmStat->setLines(ui.SynEdit3->lines());
+    frmStat->setLines(ui->SynEdit3->lines());
     frmStat->showInFront();
 }
 
@@ -547,20 +550,20 @@ void TfrmMain::Button6Click() {
             const bool fromWsprLive = source() == SpotSource::WsprLive;
             return CompareQuestion{source(),
                                    fromWsprLive ? wsprLiveBaseAddress : baseAddress,
-                                   selectedPosition(ui.cbBand),
-                                   selectedPosition(ui.cbLines),
-                                   ui.DateTimePicker1->dateText(),
+                                   selectedPosition(ui->cbBand),
+                                   selectedPosition(ui->cbLines),
+                                   ui->DateTimePicker1->dateText(),
                                    fetchOptions,
                                    mapRadiusKm()};
         });
     }
-    frmCompare->showWithSender(ui.leSpottedCS->text());
+    frmCompare->showWithSender(ui->leSpottedCS->text());
 }
 
 void TfrmMain::SynEdit3Change() {
     // A list filled anew has no line chosen; the user's own edits keep the choice.
-    if (!ui.SynEdit3->hasFocus())
-        ui.PaintBox1->setChosenLine(std::nullopt);
+    if (!ui->SynEdit3->hasFocus())
+        ui->PaintBox1->setChosenLine(std::nullopt);
     // A hidden window catches up when "Statistikk" shows it again.
     if (!frmStat || !frmStat->isVisible() || statisticsPending)
         return;
@@ -571,14 +574,14 @@ void TfrmMain::SynEdit3Change() {
         statisticsPending = false;
         if (frmStat->isVisible()) {
             frmStat->setSide(shownSide);
-            frmStat->setLines(ui.SynEdit3->lines());
+            frmStat->setLines(ui->SynEdit3->lines());
         }
     });
 }
 
 std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     auto menu = std::make_unique<QMenu>(this);
-    const QString locator = ui.Locator2->text();
+    const QString locator = ui->Locator2->text();
     QAction* makeMap = menu->addAction(tr("Lag kart for %1").arg(locator));
     // Enabled for exactly what the map maker accepts.
     makeMap->setEnabled(IsLocator(locator.toStdString()));
@@ -598,7 +601,7 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
     follow->setChecked(mapFollowsSender());
     QAction* saveMap = menu->addAction(tr("Lagre kart som PNG\u2026"));
     saveMap->setObjectName(QStringLiteral("SaveMapPng"));
-    saveMap->setEnabled(!ui.PaintBox1->shownImage().isNull());
+    saveMap->setEnabled(!ui->PaintBox1->shownImage().isNull());
 
     menu->addSeparator();
     QAction* followCycles = menu->addAction(tr("Følg"));
@@ -646,7 +649,7 @@ std::unique_ptr<QMenu> TfrmMain::createMapMenu() {
 }
 
 void TfrmMain::setMarkerOptions(const MapMarkerOptions& options) {
-    ui.PaintBox1->setMarkerOptions(options);
+    ui->PaintBox1->setMarkerOptions(options);
 }
 
 void TfrmMain::setFollowing(bool on) {
@@ -654,30 +657,30 @@ void TfrmMain::setFollowing(bool on) {
         return;
     if (on) {
         // New from here on: what the list holds now is the last fetch's.
-        linesBeforeFetch = ui.SynEdit3->lines();
+        linesBeforeFetch = ui->SynEdit3->lines();
         follower.start();
     } else {
         follower.stop();
-        ui.PaintBox1->setNewLines({});
+        ui->PaintBox1->setNewLines({});
     }
 }
 
 int TfrmMain::markNewLines() {
-    std::vector<std::string> lines = ui.SynEdit3->lines();
+    std::vector<std::string> lines = ui->SynEdit3->lines();
     std::vector<bool> fresh = MarkNewLines(linesBeforeFetch, lines);
     const auto count = static_cast<int>(std::count(fresh.begin(), fresh.end(), true));
-    ui.PaintBox1->setNewLines(std::move(fresh));
+    ui->PaintBox1->setNewLines(std::move(fresh));
     linesBeforeFetch = std::move(lines);
     return count;
 }
 
 void TfrmMain::markerClicked(int line) {
-    if (line < 0 || line >= ui.SynEdit3->blockCount())
+    if (line < 0 || line >= ui->SynEdit3->blockCount())
         return;
-    QTextCursor cursor(ui.SynEdit3->document()->findBlockByNumber(line));
-    ui.SynEdit3->setTextCursor(cursor);
-    ui.SynEdit3->ensureCursorVisible();
-    ui.PaintBox1->setChosenLine(line);
+    QTextCursor cursor(ui->SynEdit3->document()->findBlockByNumber(line));
+    ui->SynEdit3->setTextCursor(cursor);
+    ui->SynEdit3->ensureCursorVisible();
+    ui->PaintBox1->setChosenLine(line);
     SynEdit2DblClick();
 }
 
@@ -718,7 +721,7 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
 }
 
 std::unique_ptr<QMenu> TfrmMain::createListMenu() {
-    std::unique_ptr<QMenu> menu(ui.SynEdit3->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(ui->SynEdit3->createStandardContextMenu());
     menu->addSeparator();
     QAction* saveList = menu->addAction(tr("Lagre liste som CSV\u2026"));
     saveList->setObjectName(QStringLiteral("SaveListCsv"));
@@ -728,11 +731,11 @@ std::unique_ptr<QMenu> TfrmMain::createListMenu() {
 void TfrmMain::SaveListClick() {
     const QString path = FileDialogs::saveFileName(
         this, tr("Lagre liste som CSV"),
-        suggestedFileName(QStringLiteral("vindrosk"), ui.DateTimePicker1->dateText(), "csv"),
+        suggestedFileName(QStringLiteral("vindrosk"), ui->DateTimePicker1->dateText(), "csv"),
         tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string text = AnalysisCsvText(ui.SynEdit3->lines(), shownSide);
+    const std::string text = AnalysisCsvText(ui->SynEdit3->lines(), shownSide);
     QString errorText;
     const bool saved = saveWholeFile(
         path,
@@ -746,9 +749,9 @@ void TfrmMain::SaveListClick() {
 }
 
 TfrmMain::FetchRecord TfrmMain::fetchRecord(std::optional<QDateTime> fetchedUtc) const {
-    return {ui.leSpottedCS->text(),     ui.Locator2->text(),
-            ui.cbBand->currentText(),   fromUtf8(ui.DateTimePicker1->dateText()),
-            ui.cbSource->currentText(), fetchedUtc};
+    return {ui->leSpottedCS->text(),     ui->Locator2->text(),
+            ui->cbBand->currentText(),   fromUtf8(ui->DateTimePicker1->dateText()),
+            ui->cbSource->currentText(), fetchedUtc};
 }
 
 QStringList TfrmMain::savedMapLines() const {
@@ -764,12 +767,12 @@ QStringList TfrmMain::savedMapLines() const {
 }
 
 QImage TfrmMain::savedMapImage() const {
-    const QImage map = ui.PaintBox1->shownImageWithNotes();
+    const QImage map = ui->PaintBox1->shownImageWithNotes();
     if (map.isNull())
         return QImage();
     const QStringList lines = savedMapLines();
     // Measured in the map's own resolution, in which its notes are drawn.
-    const QFontMetrics metrics(ui.PaintBox1->font(), &map);
+    const QFontMetrics metrics(ui->PaintBox1->font(), &map);
     const int stripHeight = metrics.height() * static_cast<int>(lines.size()) + 2 * StripPaddingPx;
     QImage image(map.width(), map.height() + stripHeight, map.format());
     image.setDotsPerMeterX(map.dotsPerMeterX());
@@ -777,7 +780,7 @@ QImage TfrmMain::savedMapImage() const {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.drawImage(0, 0, map);
-    painter.setFont(ui.PaintBox1->font());
+    painter.setFont(ui->PaintBox1->font());
     painter.setPen(QColor(128, 128, 128));
     painter.drawLine(0, map.height(), map.width() - 1, map.height());
     painter.setPen(Qt::black);
@@ -794,9 +797,9 @@ void TfrmMain::SaveMapClick() {
     const QImage map = savedMapImage();
     if (map.isNull())
         return; // no map is shown: nothing to save
-    const QString sender = lastFetch ? lastFetch->sender : ui.leSpottedCS->text();
+    const QString sender = lastFetch ? lastFetch->sender : ui->leSpottedCS->text();
     const std::string dateText
-        = lastFetch ? lastFetch->dateText.toStdString() : ui.DateTimePicker1->dateText();
+        = lastFetch ? lastFetch->dateText.toStdString() : ui->DateTimePicker1->dateText();
     const QString stem = sender.isEmpty()
         ? QStringLiteral("vindrosk-kart")
         : QStringLiteral("vindrosk-") + QString::fromStdString(FileNamePart(sender.toStdString()));
@@ -815,7 +818,7 @@ void TfrmMain::SaveMapClick() {
 void TfrmMain::MakeMapClick() {
     {
         const BusyCursor busy;
-        MakeAzimuthalMap(ui.Locator2->text().toStdString(), mapPicturePath().toStdString(),
+        MakeAzimuthalMap(ui->Locator2->text().toStdString(), mapPicturePath().toStdString(),
                          mapRadiusKm());
     }
     Update();

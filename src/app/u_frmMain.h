@@ -7,8 +7,6 @@
 // of the list, which follow the list as it changes.
 #pragma once
 
-#include "ui_u_frmMain.h"
-
 #include "FetchFollower.h"
 #include "FetchWorker.h"
 #include "HentLoggFetch.h"
@@ -42,6 +40,10 @@ class QShortcut;
 class TfrmKalk;
 class TfrmStat;
 class TfrmCompare;
+
+namespace Ui {
+class frmMain;
+}
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -78,17 +80,17 @@ public:
     void setSettingsProblem(const QString& message);
     /// The map radius, the distance at the map area's rim (km; MapRadiusKm unless another is
     /// set). Setting it redraws the map on the next paint.
-    void setMapRadiusKm(double radiusKm) { ui.PaintBox1->setRadiusKm(radiusKm); }
-    [[nodiscard]] double mapRadiusKm() const { return ui.PaintBox1->radiusKm(); }
+    void setMapRadiusKm(double radiusKm) { canvas->setRadiusKm(radiusKm); }
+    [[nodiscard]] double mapRadiusKm() const { return canvas->radiusKm(); }
     /// Whether the map follows the sender ("Kart følger senderen"; off unless set): a redraw
     /// whose sender has no fitting picture (MapCanvas::foundPicturePathFor) draws on one made
     /// for it in the cache folder (MapCanvas::setFollowsSender).
-    void setMapFollowsSender(bool follows) { ui.PaintBox1->setFollowsSender(follows); }
-    [[nodiscard]] bool mapFollowsSender() const { return ui.PaintBox1->followsSender(); }
+    void setMapFollowsSender(bool follows) { canvas->setFollowsSender(follows); }
+    [[nodiscard]] bool mapFollowsSender() const { return canvas->followsSender(); }
     /// The clock that dates a fetch in the saved map's strip (UTC); the system's unless set.
     void setFetchClock(std::function<QDateTime()> clock) { fetchClock = std::move(clock); }
     /// The background picture for the map radius, relative to the working directory.
-    [[nodiscard]] QString mapPicturePath() const { return ui.PaintBox1->picturePath(); }
+    [[nodiscard]] QString mapPicturePath() const { return canvas->picturePath(); }
     /// The background picture for a map radius (km), relative to the working directory.
     [[nodiscard]] static QString mapPicturePathFor(double radiusKm) {
         return MapCanvas::picturePathFor(radiusKm);
@@ -102,7 +104,7 @@ public:
         return MapCanvas::readPictureAhead(radiusKm);
     }
     void takeMapPictureReadAhead(MapPictureCache::ReadingAhead reading) {
-        ui.PaintBox1->takePictureReadAhead(std::move(reading));
+        canvas->takePictureReadAhead(std::move(reading));
     }
 
     // Event handlers.
@@ -164,19 +166,19 @@ public:
     [[nodiscard]] TfrmStat* statisticsWindow() const { return frmStat; }
     /// The map redraw: background, then one marker per line of the analysis list, then the
     /// copy to the map area.
-    void Update() { ui.PaintBox1->redraw(); }
+    void Update() { canvas->redraw(); }
 
     /// Replaces MapBitmap by the background picture. At a radius other than MapRadiusKm a missing
     /// picture leaves MapBitmap white, with a note saying so.
     /// @throws MapPictureError when the picture is missing (at MapRadiusKm) or cannot be read;
     ///   MapBitmap is white then.
-    void DrawMapBackground() { ui.PaintBox1->drawBackground(); }
+    void DrawMapBackground() { canvas->drawBackground(); }
     /// Draws one numbered marker into MapBitmap.
     /// @param[in] distanceKm distance from the transmitter (km).
     /// @param[in] bearingDeg bearing from the transmitter, clockwise from north (degrees).
     /// @param[in] number the label, the line's number in the list.
     void PlotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::int32_t number) {
-        ui.PaintBox1->plotSpot(distanceKm, bearingDeg, number);
+        canvas->plotSpot(distanceKm, bearingDeg, number);
     }
 
     /// The map area's context menu: "Lag kart for <locator>" when the map maker is built in,
@@ -185,9 +187,7 @@ public:
     [[nodiscard]] std::unique_ptr<QMenu> createMapMenu();
     /// How the map's markers are drawn ("Farge", "Etiketter").
     void setMarkerOptions(const MapMarkerOptions& options);
-    [[nodiscard]] const MapMarkerOptions& markerOptions() const {
-        return ui.PaintBox1->markerOptions();
-    }
+    [[nodiscard]] const MapMarkerOptions& markerOptions() const { return canvas->markerOptions(); }
     /// A click on the marker of a line (from 0): the line is chosen in the list, shown, and
     /// handed over to the calculator as a double-click on it does.
     void markerClicked(int line);
@@ -225,11 +225,11 @@ public:
 
     /// The notes in the map area's lower left corner, top line first: the page without a
     /// spot table, a picture of the wrong size or none for the radius, spots beyond the rim.
-    [[nodiscard]] QStringList mapNotes() const { return ui.PaintBox1->notes(); }
+    [[nodiscard]] QStringList mapNotes() const { return canvas->notes(); }
 
-    [[nodiscard]] const QImage& mapBitmap() const { return ui.PaintBox1->mapBitmap(); }
-    [[nodiscard]] QRect mapRect() const { return ui.PaintBox1->mapRect(); }
-    [[nodiscard]] MapCentre mapCentre() const { return ui.PaintBox1->mapCentre(); }
+    [[nodiscard]] const QImage& mapBitmap() const { return canvas->mapBitmap(); }
+    [[nodiscard]] QRect mapRect() const { return canvas->mapRect(); }
+    [[nodiscard]] MapCentre mapCentre() const { return canvas->mapCentre(); }
 
 signals:
     /// The user chose a source in "Kilde".
@@ -264,7 +264,7 @@ private:
     [[nodiscard]] FetchRecord fetchRecord(std::optional<QDateTime> fetchedUtc) const;
 
     // The note of the fetched page in the map's corner (empty: none).
-    void setPageNote(const QString& note) { ui.PaintBox1->setPageNote(note); }
+    void setPageNote(const QString& note) { canvas->setPageNote(note); }
     // The note a fetched page gives: a page without a table row, or an answer of askedSpots
     // spots that misses spots of the chosen date (CutDay); empty for neither.
     [[nodiscard]] QString pageNoteOf(const SpotPagePipeline& page,
@@ -294,7 +294,8 @@ private:
     // larger numbers after them; a choice the source cannot take falls back to "500".
     void fitLimitItems();
 
-    Ui::frmMain ui;
+    const std::unique_ptr<Ui::frmMain> ui;
+    MapCanvas* canvas = nullptr; // the map area, PaintBox1 of the form
     TfrmKalk* frmKalk = nullptr;
     TfrmStat* frmStat = nullptr; // made by the first "Statistikk", owned by this window
     TfrmCompare* frmCompare = nullptr; // made by the first "Sammenlign", owned by this window

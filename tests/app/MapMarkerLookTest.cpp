@@ -8,7 +8,9 @@
 #include "MapCanvas.h"
 #include "u_frmKalk.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
