@@ -4,9 +4,9 @@
 //
 // Runs with a QApplication, on the offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // in a temporary working directory that holds the background picture.
-#include "LineListView.h"
 #include "MapPictureFile.h"
-#include "u_frmMain.h"
+#include "app/LineListView.h"
+#include "app/u_frmMain.h"
 
 #include "analysis/SpotAnalysis.h"
 #include "retrieval/PageLines.h"

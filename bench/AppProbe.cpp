@@ -15,14 +15,14 @@
 // (one line; hent-logg-ms runs from the click to the repainted window) and ends. Run it under
 // /usr/bin/time or vindrosk_bench_startup for the process's figures. The working directory must
 // hold the background picture.
-#include "FontConfigurationLoader.h"
-#include "MapRadiusSetting.h"
-#include "StartOptions.h"
-#include "VindroskApplication.h"
-#include "u_frmKalk.h"
-#include "u_frmMain.h"
+#include "app/FontConfigurationLoader.h"
+#include "app/MapRadiusSetting.h"
+#include "app/StartOptions.h"
+#include "app/VindroskApplication.h"
+#include "app/u_frmMain.h"
+#include "calculator/u_frmKalk.h"
 
-#include "LineListView.h"
+#include "app/LineListView.h"
 
 #include "VindroskVersion.h"
 #include "retrieval/http/HttpGetPage.h"

@@ -13,9 +13,9 @@
 //
 // (click-ms: "Hent logg" itself, fetch included, up to the map's redraw; after-last-byte-ms:
 // click-to-painted less fetch-ms). The working directory must hold the background picture.
-#include "LineListView.h"
-#include "u_frmMain.h"
-#include "u_frmStat.h"
+#include "app/LineListView.h"
+#include "app/u_frmMain.h"
+#include "stats/u_frmStat.h"
 
 #include "retrieval/WsprLiveQuery.h"
 #include "retrieval/http/HttpGetPage.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CompareServices.h"
+#include "app/CompareServices.h"
 
-#include "FileDialogs.h"
-#include "MapCanvas.h"
-#include "MapPictureCache.h"
-#include "MapPictureError.h"
-#include "UserMessages.h"
+#include "app/FileDialogs.h"
+#include "app/MapCanvas.h"
+#include "app/MapPictureCache.h"
+#include "app/MapPictureError.h"
+#include "app/UserMessages.h"
 
 #include "geo/Locator.h"
 #include "map/MapPictureTag.h"

@@ -3,7 +3,7 @@
 // boxes and file dialogs, and the map's background picture by the main map's rules.
 #pragma once
 
-#include "u_frmCompare.h"
+#include "compare/u_frmCompare.h"
 
 /// The services of the application for the comparison window.
 [[nodiscard]] CompareWindowServices ApplicationCompareServices();

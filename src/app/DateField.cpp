@@ -1,4 +1,4 @@
-#include "DateField.h"
+#include "app/DateField.h"
 
 #include "retrieval/SpotRowExtraction.h"
 

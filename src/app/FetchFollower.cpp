@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FetchFollower.h"
+#include "app/FetchFollower.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FetchWorker.h"
+#include "app/FetchWorker.h"
 
 #include <condition_variable>
 #include <mutex>

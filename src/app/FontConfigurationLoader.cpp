@@ -1,4 +1,4 @@
-#include "FontConfigurationLoader.h"
+#include "app/FontConfigurationLoader.h"
 
 #include <fontconfig/fontconfig.h>
 

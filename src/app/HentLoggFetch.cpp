@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HentLoggFetch.h"
+#include "app/HentLoggFetch.h"
 
 #include "retrieval/SpotQuery.h"
 #include "retrieval/WsprLiveQuery.h"

@@ -1,6 +1,6 @@
-#include "LineListView.h"
+#include "app/LineListView.h"
 
-#include "LineNumberArea.h"
+#include "app/LineNumberArea.h"
 #include "retrieval/PageLines.h"
 
 #include <algorithm>

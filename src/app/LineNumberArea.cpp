@@ -1,6 +1,6 @@
-#include "LineNumberArea.h"
+#include "app/LineNumberArea.h"
 
-#include "LineListView.h"
+#include "app/LineListView.h"
 
 LineNumberArea::LineNumberArea(LineListView* view) : QWidget(view), view(view) { }
 

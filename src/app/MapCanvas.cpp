@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MapCanvas.h"
+#include "app/MapCanvas.h"
 
-#include "MapPictureError.h"
-#include "MapPictureSearch.h"
-#include "VindroskApplication.h"
+#include "app/MapPictureError.h"
+#include "app/MapPictureSearch.h"
+#include "app/VindroskApplication.h"
 
 #include "analysis/AnalysisLineFields.h"
 #include "analysis/SpotAnalysis.h"

@@ -7,9 +7,9 @@
 // radius, the markers, the notes).
 #pragma once
 
-#include "MapMarkerStamps.h"
-#include "MapPictureCache.h"
-#include "SenderMapCache.h"
+#include "app/MapMarkerStamps.h"
+#include "app/MapPictureCache.h"
+#include "app/SenderMapCache.h"
 
 #include "map/AzimuthalProjection.h"
 #include "map/LabelPlacement.h"

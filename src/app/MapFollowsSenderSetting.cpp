@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MapFollowsSenderSetting.h"
+#include "app/MapFollowsSenderSetting.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 namespace MapFollowsSenderSetting {
 

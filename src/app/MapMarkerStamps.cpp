@@ -1,4 +1,4 @@
-#include "MapMarkerStamps.h"
+#include "app/MapMarkerStamps.h"
 
 #include <QFontMetrics>
 #include <QPainter>

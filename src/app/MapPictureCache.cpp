@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MapPictureCache.h"
+#include "app/MapPictureCache.h"
 
-#include "MapPictureError.h"
+#include "app/MapPictureError.h"
 
 #include "map/mapmaker/Bmp24.h"
 #include "text/VisibleText.h"

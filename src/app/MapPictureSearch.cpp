@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MapPictureSearch.h"
+#include "app/MapPictureSearch.h"
 
 #include <cstdlib>
 #include <filesystem>

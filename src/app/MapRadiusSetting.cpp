@@ -1,4 +1,4 @@
-#include "MapRadiusSetting.h"
+#include "app/MapRadiusSetting.h"
 
 #include "map/MapRadius.h"
 

@@ -2,7 +2,7 @@
 // whenever the user chooses another radius from the map's "Kartradius" menu.
 #pragma once
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MarkerSettings.h"
+#include "app/MarkerSettings.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 namespace MarkerSettings {
 

@@ -5,7 +5,7 @@
 // chooses from the map's "Farge" or "Etiketter" menu.
 #pragma once
 
-#include "MapCanvas.h"
+#include "app/MapCanvas.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SenderMapCache.h"
+#include "app/SenderMapCache.h"
 
-#include "BusyCursor.h"
-#include "MapPictureCache.h"
+#include "app/BusyCursor.h"
+#include "app/MapPictureCache.h"
 
 #include "map/MapPictureTag.h"
 #include "map/MapRadius.h"

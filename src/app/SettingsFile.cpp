@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "StartOptions.h"
+#include "app/StartOptions.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

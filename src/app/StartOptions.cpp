@@ -1,6 +1,6 @@
-#include "StartOptions.h"
+#include "app/StartOptions.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "VindroskVersion.h"
 #include "retrieval/SpotQuery.h"

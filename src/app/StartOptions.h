@@ -4,7 +4,7 @@
 // command line does not make.
 #pragma once
 
-#include "QtTranslation.h"
+#include "app/QtTranslation.h"
 
 #include "retrieval/SpotSource.h"
 

@@ -1,6 +1,6 @@
-#include "VindroskApplication.h"
+#include "app/VindroskApplication.h"
 
-#include "UserMessages.h"
+#include "app/UserMessages.h"
 
 #include <cstdio>
 #include <ctime>

@@ -7,10 +7,10 @@
 // of the list, which follow the list as it changes.
 #pragma once
 
-#include "FetchFollower.h"
-#include "FetchWorker.h"
-#include "HentLoggFetch.h"
-#include "MapCanvas.h"
+#include "app/FetchFollower.h"
+#include "app/FetchWorker.h"
+#include "app/HentLoggFetch.h"
+#include "app/MapCanvas.h"
 
 #include "analysis/SpotPagePipeline.h"
 #include "map/MapRadius.h"

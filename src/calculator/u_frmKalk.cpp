@@ -1,4 +1,4 @@
-#include "u_frmKalk.h"
+#include "calculator/u_frmKalk.h"
 #include "ui_u_frmKalk.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ComparisonMap.h"
+#include "compare/ComparisonMap.h"
 
-#include "DifferenceColours.h"
+#include "compare/DifferenceColours.h"
 
 #include "map/AzimuthalProjection.h"
 #include "map/MapRadius.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DifferenceColours.h"
+#include "compare/DifferenceColours.h"
 
 #include "map/MarkerColours.h"
 

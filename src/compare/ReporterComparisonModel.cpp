@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReporterComparisonModel.h"
+#include "compare/ReporterComparisonModel.h"
 
-#include "DifferenceColours.h"
+#include "compare/DifferenceColours.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "u_frmCompare.h"
+#include "compare/u_frmCompare.h"
 
-#include "u_frmStat.h"
+#include "stats/u_frmStat.h"
 
-#include "DifferenceColours.h"
-#include "ReporterComparisonModel.h"
+#include "compare/DifferenceColours.h"
+#include "compare/ReporterComparisonModel.h"
 
 #include "analysis/ComparisonCsv.h"
 #include "analysis/SpotStatistics.h"

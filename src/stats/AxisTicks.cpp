@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AxisTicks.h"
+#include "stats/AxisTicks.h"
 
 #include <array>
 #include <cstdint>

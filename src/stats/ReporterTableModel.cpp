@@ -1,4 +1,4 @@
-#include "ReporterTableModel.h"
+#include "stats/ReporterTableModel.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "u_frmStat.h"
+#include "stats/u_frmStat.h"
 #include "ui_u_frmStat.h"
 
-#include "AxisTicks.h"
-#include "ReporterTableModel.h"
+#include "stats/AxisTicks.h"
+#include "stats/ReporterTableModel.h"
 
 #include <algorithm>
 #include <utility>

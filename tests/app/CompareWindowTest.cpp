@@ -5,12 +5,12 @@
 // no-pair text, the failures and the exported files.
 #include "AppTestSupport.h"
 
-#include "ComparisonMap.h"
-#include "DateField.h"
-#include "DifferenceColours.h"
-#include "FileDialogs.h"
-#include "ReporterComparisonModel.h"
-#include "u_frmCompare.h"
+#include "app/DateField.h"
+#include "app/FileDialogs.h"
+#include "compare/ComparisonMap.h"
+#include "compare/DifferenceColours.h"
+#include "compare/ReporterComparisonModel.h"
+#include "compare/u_frmCompare.h"
 
 #include "analysis/ComparisonCsv.h"
 #include "support/ClickHouseServer.h"

@@ -4,9 +4,9 @@
 // from a real ClickHouse server holding more spots of the day than asked for.
 #include "AppTestSupport.h"
 
-#include "DateField.h"
-#include "LineListView.h"
-#include "u_frmKalk.h"
+#include "app/DateField.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
 
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The date field takes a whole date typed or pasted as that date, whatever part of the text
 // was selected, and keeps its date when the text names none; typing a part still edits it.
-#include "DateField.h"
+#include "app/DateField.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 // of translations/vindrosk_en.ts.
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "QtTranslation.h"
-#include "u_frmKalk.h"
-#include "u_frmStat.h"
+#include "app/LineListView.h"
+#include "app/QtTranslation.h"
+#include "calculator/u_frmKalk.h"
+#include "stats/u_frmStat.h"
 
 #include "analysis/SpotStatistics.h"
 #include "map/MapRadius.h"

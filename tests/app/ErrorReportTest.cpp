@@ -1,7 +1,7 @@
 // The general error report: its text, and errors leaving event handlers reaching it.
 #include "AppTestSupport.h"
 
-#include "VindroskApplication.h"
+#include "app/VindroskApplication.h"
 #include "text/ConversionError.h"
 
 #include <stdexcept>

@@ -2,8 +2,8 @@
 // that a failed write is reported and leaves nothing behind.
 #include "AppTestSupport.h"
 
-#include "FileDialogs.h"
-#include "LineListView.h"
+#include "app/FileDialogs.h"
+#include "app/LineListView.h"
 
 #include <QAction>
 #include <QDir>

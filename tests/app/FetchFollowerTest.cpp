@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Følg" on a clock of the test's own: the fetches of the cycles, the notes, the date moving
 // on at midnight, the back-off after failures and its reset, at most one fetch per cycle.
-#include "FetchFollower.h"
+#include "app/FetchFollower.h"
 
 #include <gtest/gtest.h>
 

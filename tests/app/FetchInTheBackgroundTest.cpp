@@ -5,12 +5,12 @@
 // does not wait for a fetch when it closes.
 #include "AppTestSupport.h"
 
-#include "DateField.h"
-#include "FetchWorker.h"
-#include "LineListView.h"
-#include "MapCanvas.h"
-#include "u_frmKalk.h"
-#include "u_frmStat.h"
+#include "app/DateField.h"
+#include "app/FetchWorker.h"
+#include "app/LineListView.h"
+#include "app/MapCanvas.h"
+#include "calculator/u_frmKalk.h"
+#include "stats/u_frmStat.h"
 
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"

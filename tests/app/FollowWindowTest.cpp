@@ -4,9 +4,9 @@
 // fetch leaves list and map as they were with no box, and the note says what happened.
 #include "AppTestSupport.h"
 
-#include "DateField.h"
-#include "LineListView.h"
-#include "MapCanvas.h"
+#include "app/DateField.h"
+#include "app/LineListView.h"
+#include "app/MapCanvas.h"
 
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"

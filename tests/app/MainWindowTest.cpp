@@ -2,9 +2,9 @@
 // local fake of the spot database.
 #include "AppTestSupport.h"
 
-#include "DateField.h"
-#include "LineListView.h"
-#include "u_frmKalk.h"
+#include "app/DateField.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
 
 #include "map/AzimuthalProjection.h"
 #include "retrieval/PageLines.h"

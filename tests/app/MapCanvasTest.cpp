@@ -2,8 +2,8 @@
 // and bad pictures fail.
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "MapPictureError.h"
+#include "app/LineListView.h"
+#include "app/MapPictureError.h"
 #include "text/ConversionError.h"
 
 #include <QBuffer>

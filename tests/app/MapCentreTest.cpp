@@ -4,11 +4,11 @@
 // the pictures made for the sender while the map follows it.
 #include "AppTestSupport.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "LineListView.h"
-#include "MapCanvas.h"
-#include "MapFollowsSenderSetting.h"
+#include "app/LineListView.h"
+#include "app/MapCanvas.h"
+#include "app/MapFollowsSenderSetting.h"
 
 #include "map/MapPictureTag.h"
 #include "map/MapRadius.h"

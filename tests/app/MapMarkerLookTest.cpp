@@ -4,9 +4,9 @@
 // markers: the tooltip and the click that chooses a line.
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "MapCanvas.h"
-#include "u_frmKalk.h"
+#include "app/LineListView.h"
+#include "app/MapCanvas.h"
+#include "calculator/u_frmKalk.h"
 
 #include <QComboBox>
 #include <QLabel>

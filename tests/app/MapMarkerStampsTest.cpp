@@ -1,7 +1,7 @@
 // The markers copied from stamps against the same markers drawn with QPainter, on the shipped
 // map picture: every place near the map's edges, a lattice over the rest, markers that
 // overlap in the order they are drawn, and markers partly or wholly off the map.
-#include "MapMarkerStamps.h"
+#include "app/MapMarkerStamps.h"
 
 #include <gtest/gtest.h>
 

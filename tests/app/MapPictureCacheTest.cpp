@@ -4,7 +4,7 @@
 // too recently for its time stamp to tell a rewrite.
 #include "AppTestSupport.h"
 
-#include "MapPictureCache.h"
+#include "app/MapPictureCache.h"
 
 #include <chrono>
 #include <filesystem>

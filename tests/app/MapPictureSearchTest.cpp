@@ -3,8 +3,8 @@
 // then each of $XDG_DATA_DIRS with /vindrosk; the working folder's path when none has it.
 #include "AppTestSupport.h"
 
-#include "MapPictureError.h"
-#include "MapPictureSearch.h"
+#include "app/MapPictureError.h"
+#include "app/MapPictureSearch.h"
 
 #include "map/MapRadius.h"
 

@@ -2,8 +2,8 @@
 // in the map's corner, and the setting that keeps the choice between runs.
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "MapRadiusSetting.h"
+#include "app/LineListView.h"
+#include "app/MapRadiusSetting.h"
 
 #include "map/AzimuthalProjection.h"
 #include "map/MapRadius.h"

@@ -4,7 +4,7 @@
 // and the error report's buttons, which keep the names its text gives them.
 #include "AppTestSupport.h"
 
-#include "QtTranslation.h"
+#include "app/QtTranslation.h"
 
 #include <QFile>
 #include <QMenu>

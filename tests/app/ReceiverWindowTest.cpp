@@ -6,13 +6,13 @@
 // "Sendere".
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "u_frmKalk.h"
-#include "u_frmStat.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
+#include "stats/u_frmStat.h"
 
-#include "DateField.h"
 #include "analysis/AnalysisCsv.h"
 #include "analysis/SpotAnalysis.h"
+#include "app/DateField.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"

@@ -1,8 +1,8 @@
 // The command line, the server base address settings, the source and an unreadable settings
 // file.
-#include "StartOptions.h"
-#include "MapRadiusSetting.h"
-#include "SettingsFile.h"
+#include "app/StartOptions.h"
+#include "app/MapRadiusSetting.h"
+#include "app/SettingsFile.h"
 
 #include "retrieval/SpotQuery.h"
 

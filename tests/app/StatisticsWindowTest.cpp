@@ -2,12 +2,12 @@
 // double-click on a reporter hands that reporter's best spot to the calculator.
 #include "AppTestSupport.h"
 
-#include "AxisTicks.h"
+#include "stats/AxisTicks.h"
 
-#include "LineListView.h"
-#include "ReporterTableModel.h"
-#include "u_frmKalk.h"
-#include "u_frmStat.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
+#include "stats/ReporterTableModel.h"
+#include "stats/u_frmStat.h"
 
 #include "support/FakeSpotServer.h"
 #include "support/SpotPage.h"

@@ -1,6 +1,6 @@
 // The line lists of the main window and the date field.
-#include "DateField.h"
-#include "LineListView.h"
+#include "app/DateField.h"
+#include "app/LineListView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // told at the first "Hent logg".
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "u_frmKalk.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
 
-#include "DateField.h"
+#include "app/DateField.h"
 #include "retrieval/PageLines.h"
 #include "support/ClickHouseServer.h"
 #include "support/FakeSpotServer.h"

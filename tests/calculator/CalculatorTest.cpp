@@ -1,7 +1,7 @@
 // The communication calculator window: start values, focus order and the margin calculation.
 #include "AppTestSupport.h"
 
-#include "u_frmKalk.h"
+#include "calculator/u_frmKalk.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The hand-over of one line of the analysis list to the calculator.
 #include "AppTestSupport.h"
 
-#include "LineListView.h"
-#include "u_frmKalk.h"
+#include "app/LineListView.h"
+#include "calculator/u_frmKalk.h"
 
 #include "text/ConversionError.h"
 

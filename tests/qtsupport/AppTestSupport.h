@@ -3,8 +3,8 @@
 // read.
 #pragma once
 
-#include "UserMessages.h"
-#include "u_frmMain.h"
+#include "app/UserMessages.h"
+#include "app/u_frmMain.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The test program's main: the widget tests need the application object, and it must be ours
 // so that errors leaving an event handler reach the error report.
-#include "QtTranslation.h"
-#include "VindroskApplication.h"
+#include "app/QtTranslation.h"
+#include "app/VindroskApplication.h"
 
 #include <QTemporaryDir>
 
