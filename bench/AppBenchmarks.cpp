@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the main window's two heavy steps after a fetch: the map redraw (Update:
 // picture load, then one marker per analysis line, into the off-screen MapBitmap) and the
 // filling of the analysis list SynEdit3.

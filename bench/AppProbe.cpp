@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk_app_probe [--fetch URL]: starts the program as its main() does (HTTP library, font
 // configuration read ahead, application object, map picture decoded ahead, main window at the
 // map radius of the settings, hidden calculator) and reports on standard error, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the Qt-free core: the road of a fetched page through line splitting, row
 // extraction and analysis, at page sizes from a short query to far beyond what the database
 // returns, plus the projection and the locator decoding on their own.

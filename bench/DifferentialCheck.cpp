@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast paths of the page analysis against plain reference versions of the same rules,
 // over many generated inputs: row extraction in one pass against PlainRowsOf and
 // PlainTransformRowLine (the cell separators in any case, cut short, doubled, with noise

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background picture for the benchmarks and probes that run the main window: the map
 // picture of the source tree when there is one, else a generated 705 × 705 24-bit BMP of the
 // same size and format, so that loading it costs what loading the real one costs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk_bench_picture FOLDER: puts the background picture into FOLDER under the name the
 // main window reads, for the process measurements of scripts/bench; prints where it came
 // from ("source tree" or "generated").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk_bench_serve FILE: serves FILE as the body of a status 200 answer to every request,
 // on 127.0.0.1 and a port the system picks, until its standard input closes. It writes the
 // server base address on a line of its own on standard output once it listens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk_bench_startup RUNS PROGRAM [ARGUMENTS...]: the time from start to first painted
 // window of a program that, with VINDROSK_STARTUP_PROBE set in its environment, writes
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk_bench_page ROWS FILE [DATE]: writes a spot page of ROWS generated rows of DATE
 // (2022-05-10 when not given), in the database's 14-cell row layout, for the whole-process
 // figures of scripts/bench.

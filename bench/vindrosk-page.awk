@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The peer of `vindrosk-cli --page FILE` in scripts/bench: the same analysis lines from a spot
 # page, written in awk as a user with a shell would write it. It splits each row line on its
 # cell separators and computes the distance and bearing with the program's formulas, so that

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns Natural Earth's 1:50m land and country outlines, as the world-atlas npm package ships
 them (TopoJSON), into the compact file that Vindrosk's map picture generator embeds.
 

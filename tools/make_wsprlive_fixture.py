@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the spots the tests load into their local ClickHouse server's wspr.rx table: a few
 thousand generated spots over several dates, bands and senders, with the cases the tests look
 for placed on purpose. The output is TabSeparated in the table's column order:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A stand-in for the spot database on 127.0.0.1: answers every GET with a page of spots.
 # spotserver.py PORT        European reporters (the main window's screenshot)
 # spotserver.py PORT dx     reporters all over the world

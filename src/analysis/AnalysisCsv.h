@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis list as a CSV file: a header line naming the seven fields, then one line per
 // analysis line. The fields are already separated by ";", so the line of a well-formed spot
 // stands as it is; a cell a spreadsheet would misread is written so that it reads as text:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the fields back out of an analysis line, as the map redraw and the hand-over to the
 // calculator cut it. The list is editable by the user, so a line may have any shape; these
 // cuts never fail, and the integer conversions that follow them report bad fields.

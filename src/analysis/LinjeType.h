@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One analysed spot: what the spot row said and where the reporter lies from the transmitter.
 #pragma once
 

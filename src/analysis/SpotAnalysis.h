@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning spot rows into spot records and analysis lines.
 #pragma once
 

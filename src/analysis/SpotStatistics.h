@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of a day's spots, computed from the lines of the analysis list: how many went in
 // each compass direction and distance band, how many in each UTC hour, and what each reporter
 // heard. The statistics window draws these figures and the command-line program can print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot records of the last analysis, one per spot row. It starts with 501 empty records
 // and grows when a page brings more rows, so every row has a record of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date field of the main window: a date only, shown as yyyy-MM-dd whatever the locale,
 // from 1752-10-01 to 9999-12-31. The user may also empty it; it then shows "NULL" and no
 // date filter applies. The empty state is the day before the first date, shown by the

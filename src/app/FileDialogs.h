@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs the program opens. Each goes through a replaceable function, so tests can
 // answer with a path of their choosing instead of blocking in a modal dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the system's font configuration on a helper thread while the application object
 // connects to the window system. The toolkit reads the same configuration (fontconfig's files,
 // mostly XML, and its font caches) when the first text of the main window is laid out; done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text view used as an editable list of lines: the fetched page, the spot rows
 // and the analysis list of the main window. Lines are never wrapped, so a line of the list is
 // a line on the screen. Bulk changes go to the document in one piece, so filling the view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The left margin of a line list that shows the line numbers. It paints nothing itself: it
 // hands its paint event to the list, which knows where each line lies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered markers of the map redraw: a red ring with a white centre at a point, and the
 // marker's number in black on a white box above and to the right of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map radius kept between runs: the QSettings key MapRadiusKm, read at start and written
 // whenever the user chooses another radius from the map's "Kartradius" menu.
 #pragma once

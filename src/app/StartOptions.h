@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the program, in the usual GNU form: --server URL and --wsprlive-server
 // URL for one run's server base addresses, --source for one run's spot source, --lang for one
 // run's language, --help and --version; and what the settings hold for the choices the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal message boxes the program shows: the fetch failure box, the save failure box and
 // the general error report. Each goes through a replaceable function, so tests can record what
 // would be shown instead of blocking in a modal loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object. Besides dispatching events it is the general error report: an
 // error that leaves an event handler is shown to the user, who may go on (and risk data
 // corruption) or end the program.

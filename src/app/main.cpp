@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the command line, the application object with its error report, the main window
 // and the hidden calculator window; at the end, a fetch left running is not waited for. With
 // VINDROSK_STARTUP_PROBE set in the environment the program writes the time of its first paint on

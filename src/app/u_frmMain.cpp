@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/u_frmMain.h"
 
 #include "ui_u_frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the query inputs along the top, the analysis list on the left and the
 // azimuthal map on the right. "Hent logg" fetches the spot page, keeps the spot rows of the
 // chosen date, analyses them into the list and redraws the map. The fetch runs on a worker

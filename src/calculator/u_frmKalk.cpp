@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/u_frmKalk.h"
 #include "ui_u_frmKalk.h"
 

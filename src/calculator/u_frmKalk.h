@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication calculator: by how many dB a reported SNR lies above or below the decode
 // threshold of a chosen transmission mode. It also shows the details of the spot last handed
 // over from the main window's analysis list; those are for information only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of vindrosk-cli, the headless form of "Hent logg": which page to fetch (or
 // read), which date to keep, and the map picture command.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output to an open file descriptor, collected in a buffer and sent with write(2). It
 // stands where std::cout and std::cerr would: the streams' start (the locale and its facets)
 // costs a short run of vindrosk-cli about 0.1 ms, a sixth of its time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log command with its fetch, over the HTTP client.
 
 #include "cli/LogCommand.h"

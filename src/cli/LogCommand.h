@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless "Hent logg": fetch (or read) the spot page, keep the rows of one date, analyse
 // them, and write the analysis lines. With the source wspr.live the answer holds the rows of
 // the date alone; a page file is then a saved wspr.live answer.

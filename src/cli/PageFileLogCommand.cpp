@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log command on a page file.
 
 #include "analysis/RunOnThreads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where vindrosk-cli writes its text: its lines to standard output, its messages to the error
 // output. The program writes straight to the file descriptors (FileDescriptorOutput); the
 // tests hand the log command a string stream instead.

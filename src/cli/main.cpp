@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk-cli: the spot analysis of "Hent logg" without the window. It fetches with libcurl,
 // loaded at the first fetch, so that a command that reads a page file or prints the version
 // never maps it.

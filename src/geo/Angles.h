@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Degrees and radians, and longitudes brought into one turn: the one place for these
 // conversions, used by the geometry, the projection and the map picture generator. Public
 // geometry takes degrees; radians stay inside the computations.

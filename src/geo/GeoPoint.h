@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A point on the earth, as every layer that deals with places passes it: the geometry, the
 // projection and the map picture generator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Great-circle distance and initial bearing on a spherical earth.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maidenhead locator decoding: the latitude or longitude of the centre of the sub-square that
 // a locator names (a four-character locator counts as its sub-square "LL"), and the one rule
 // for what is a locator, which every caller asks.

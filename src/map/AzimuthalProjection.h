@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's azimuthal equidistant projection: the transmitter at the centre of the square map
 // area, the map radius (3000 km unless another is chosen) at half its width, north up,
 // bearings clockwise.

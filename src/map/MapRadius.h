@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radii the map can be drawn at, the size of the map area and of its background pictures,
 // and the name of each radius's picture.
 #pragma once

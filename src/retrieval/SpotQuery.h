@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address of the spot database's HTML query page, built from the main window's inputs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking the spot rows of one date out of the lines of the spot database's HTML page. Plain
 // text work on row markers and cell separators, no HTML parsing.
 #pragma once

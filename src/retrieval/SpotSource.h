@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where "Hent logg" and vindrosk-cli take the spots from: the spot database's HTML query page
 // (the latest spots of a callsign) or the wspr.live ClickHouse database (the spots of any
 // date). The settings and the command lines name a source by its word.

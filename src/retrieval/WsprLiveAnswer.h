@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wspr.live's answer to the question of WsprLiveQuery, turned into spot rows of the same shape
 // the extraction gives for the query page, so that the analysis, the map and the hand-over
 // read them unchanged. The answer is ClickHouse's JSONCompact, read as it arrives by

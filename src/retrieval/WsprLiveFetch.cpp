@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fetch of wspr.live's answer, apart from the reading of an answer: a program that reads
 // saved answers only calls no HTTP client.
 #include "retrieval/WsprLiveFetch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question "Hent logg" asks the wspr.live ClickHouse database: one SQL SELECT on its table
 // wspr.rx for one sender, and optionally one band, one UTC date and one reporter, sent as the
 // query parameter of a GET. The callsigns are written as ClickHouse string literals, so no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the statistics window's reporter table, one per reporter, over the reporter
 // summaries of the core's statistics. Sorting is done here, stable, so rows that compare
 // equal keep the order of their first line in the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/u_frmStat.h"
 #include "ui_u_frmStat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window "Statistikk": the shape of the spots in the analysis list. A wind rose
 // of the directions by distance band, the spots over the UTC day, and a table of the
 // reporters, under a summary line. It only draws; the figures come from the core's

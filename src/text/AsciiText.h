@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-wise helpers for the ASCII parts of texts the program reads: protocol words, option
 // values, digits. Bytes outside ASCII are never folded or taken for digits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raised when a text that must hold an integer does not: a spot's SNR or power field, a
 // locator digit, a distance or bearing field of an analysis line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory of its own for a large text (a page of many megabytes read whole): mapped directly,
 // in huge pages where the system allows them. On a virtual machine every fresh 4 KiB page
 // costs a fault of its own, and a large text fills thousands of them (BENCHMARKS.md).

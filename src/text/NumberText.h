@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between numbers and the texts the spot lists carry: integers parsed from spot
 // rows and analysis lines, integers and rounded doubles written into analysis lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside texts quoted in messages: a control byte (a NUL in a spot's SNR cell, a line break
 // in an address) would cut the message where the C string ends, or break its line, so it is
 // written out visibly instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics of the analysis list: sectors, distance bands, hours, the reporters' rows,
 // the spots that stand out and the lines that cannot be read.
 #include "analysis/SpotStatistics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general error report: its text, and errors leaving event handlers reaching it.
 #include "AppTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list as CSV and the map as PNG, through an injected file dialog: what is written, and
 // that a failed write is reported and leaves nothing behind.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its start values and focus order, and the "Hent logg" command against a
 // local fake of the spot database.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map redraw from the analysis list: where the rings and labels land, and how bad lines
 // and bad pictures fail.
 #include "AppTestSupport.h"

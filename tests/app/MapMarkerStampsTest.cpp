@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The markers copied from stamps against the same markers drawn with QPainter, on the shipped
 // map picture: every place near the map's edges, a lattice over the rest, markers that
 // overlap in the order they are drawn, and markers partly or wholly off the map.

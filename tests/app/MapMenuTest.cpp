@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map area's context menu: a new background picture for the transmitter's locator.
 #include "AppTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map radius: the "Kartradius" menu, the projection and picture that follow it, the notes
 // in the map's corner, and the setting that keeps the choice between runs.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, the server base address settings, the source and an unreadable settings
 // file.
 #include "app/StartOptions.h"

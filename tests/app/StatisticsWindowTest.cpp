@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window: it follows the analysis list, its reporter table sorts, and a
 // double-click on a reporter hands that reporter's best spot to the calculator.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line lists of the main window and the date field.
 #include "app/DateField.h"
 #include "app/LineListView.h"

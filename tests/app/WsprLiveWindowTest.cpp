@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's source choice "Kilde" and "Hent logg" from wspr.live (a real ClickHouse
 // server with the fixture), the preparation of the base addresses, and the settings problem
 // told at the first "Hent logg".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication calculator window: start values, focus order and the margin calculation.
 #include "AppTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over of one line of the analysis list to the calculator.
 #include "AppTestSupport.h"
 

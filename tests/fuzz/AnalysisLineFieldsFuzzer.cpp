@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over and map cuts over arbitrary (hand-edited) analysis lines, each followed by
 // the integer conversions its caller makes: SNR then power for the hand-over, bearing then
 // distance for the map, and for the map the marker's pixel on the 705-pixel map area. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' assertion: a broken invariant prints what was expected and aborts, which
 // libFuzzer reports as a crash and saves the input for. Unlike assert() it stays on in every
 // build type.

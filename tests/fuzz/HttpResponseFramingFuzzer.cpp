@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpResponseParser over well-formed responses built from the input: a body, how it is
 // framed (Content-Length, chunked with chunk sizes from the input, or up to the end of the
 // connection) and the liberties a server may take (LF for CR LF, header name case, chunk

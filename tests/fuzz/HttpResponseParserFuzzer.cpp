@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HttpResponseParser over arbitrary connection bytes. The first input byte chooses how the
 // rest is cut into pieces (the largest piece size and a seed for the sizes below it, empty
 // pieces included), so the parser's incremental paths see lines, CR LF pairs and chunk

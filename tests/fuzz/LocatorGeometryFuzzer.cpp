@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LocatorToDegrees over arbitrary locators, then GreatCircleDistance and InitialBearing on
 // what they decode to. Input: the transmitter's locator up to the first ";", the reporter's
 // after it (the same locator again when there is no ";").

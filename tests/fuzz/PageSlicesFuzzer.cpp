@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-page analysis in slices on several threads over arbitrary bodies. The first three
 // input bytes choose the slices' least length (1 to 64 bytes), the number of threads (2 to 4)
 // and the length of the pieces the streamed analysis is fed (1 to 97 bytes); the rest is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SplitPageLines over arbitrary bodies, with and without a byte-order mark. The first input
 // byte chooses the prefix (none, UTF-8, UTF-16 LE, UTF-16 BE); the rest is the body text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AnalyseSpotRows over arbitrary spot rows: the input split at LF, one row per piece. The
 // only exception allowed is ConversionError (a bad SNR, power or locator digit), which stops
 // the analysis at that row. AddressSanitizer watches the table's records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractSpotRows and TransformRowLine over arbitrary page lines. Input: one byte that gives
 // an extra marker length to try, then the date text up to the first LF, then the page lines
 // separated by LF (a CR stays inside its line).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics over an arbitrary (hand-edited) analysis list, one line per "\n" of the
 // input. They never fail, whatever the lines hold.
 //

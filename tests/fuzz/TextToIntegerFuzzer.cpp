@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToInteger over arbitrary text, checked against a plain reading of its documented
 // grammar: leading blanks and tabs, an optional sign, an optional radix prefix, then digits
 // of that radix to the end; the value must fit the signed 32-bit range. The only exception

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WsprLiveSpotRows over arbitrary answer bodies, and ClickHouseStringLiteral over arbitrary
 // texts. Input: one byte that gives the limit, then the body.
 //

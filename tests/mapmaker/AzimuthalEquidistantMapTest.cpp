@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's projection against the markers' PolarToPixel: a place drawn on the map must lie
 // where the marker of a spot at that place is put.
 #include "map/mapmaker/AzimuthalEquidistantMap.h"

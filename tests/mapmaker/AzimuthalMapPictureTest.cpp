@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The written map picture as the main window reads it: a 705 × 705, 24-bit BMP with the
 // locator at the centre, land and sea where they are, and files replaced only when complete.
 #include "map/mapmaker/AzimuthalMapPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP writer's layout, byte by byte on a picture small enough to check by hand.
 #include "map/mapmaker/Bmp24.h"
 

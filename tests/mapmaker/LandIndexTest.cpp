@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Land and sea: the even-odd test over the rings, on hand-made rings whose answers are plain,
 // and on the embedded Natural Earth data at places whose answer everyone knows.
 #include "map/mapmaker/LandIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact outline file: a hand-made file decodes to the points it encodes, damaged files
 // are refused, and the embedded data holds the world.
 #include "map/mapmaker/MapOutlines.h"

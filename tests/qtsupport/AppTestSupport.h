@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the window tests: a named child widget, a temporary working directory (the map
 // picture's path is relative), recorders in place of the modal boxes, and map pictures to
 // read.

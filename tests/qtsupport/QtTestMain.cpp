@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test program's main: the widget tests need the application object, and it must be ours
 // so that errors leaving an event handler reach the error report.
 #include "app/QtTranslation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wspr.live's JSONCompact answer turned into spot rows, and the answers refused as unexpected.
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveAnswerReader.h"

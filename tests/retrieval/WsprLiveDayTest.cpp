@@ -53,8 +53,7 @@ std::vector<std::string> ask(const WsprLiveQuestion& question) {
     std::string errorText;
     const std::string address
         = BuildWsprLiveQueryAddress(ClickHouseServer::shared().baseAddress(), question);
-    EXPECT_TRUE(FetchWsprLiveAnswer(address, question, answer, errorText))
-        << errorText;
+    EXPECT_TRUE(FetchWsprLiveAnswer(address, question, answer, errorText)) << errorText;
     return answer.spotRows;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question to wspr.live: its SQL text, the callsigns as ClickHouse string literals, the
 // band codes, the date range and the address. What the real server makes of the questions is
 // in WsprLiveServerTest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions to wspr.live against a real ClickHouse server loaded with the fixture: the
 // spots each question finds are those the fixture holds for it, no callsign can change the
 // question, and each failure gives its message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real ClickHouse server for the tests of the wspr.live source: Debian's clickhouse-server,
 // started in a fresh temporary folder on a free port of 127.0.0.1, with the table wspr.rx of
 // wspr.live's columns filled from the committed fixture tests/data/wsprlive-spots.tsv.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted stand-in for the spot database's web server, for tests. It listens on
 // 127.0.0.1 only, on a port the system picks, answers every connection with the response it
 // was given, records what it received, and stops when destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hostile servers every front end is tried against: each one a way of never delivering a
 // page, with the message the fetch must end with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builders of spot-database pages for tests and benchmarks, in the database's 14-cell row
 // layout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A TextOutput that keeps what it is given in a string, for tests of the log command.
 #pragma once
 

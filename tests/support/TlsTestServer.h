@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real TLS server for the tests of https: Debian's `openssl s_server`, started on a free
 // port of 127.0.0.1 with certificates made for the test in a temporary folder, serving one
 // response. The server process is ended when the object goes, and the system ends it too

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/mapmaker/AzimuthalEquidistantMap.h"
 
 #include "geo/Angles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry of the map picture: the azimuthal equidistant projection of the sphere on which
 // the distances are computed, centred on the transmitter, with the same centre pixel and scale
 // as the spot markers (the map radius at half the width, 3000 km by default). A place at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background picture of the map area: an azimuthal equidistant map centred on a locator,
 // 3000 km at half its width unless another radius is asked for (up to the whole earth), as a
 // 705 × 705, 24-bit BMP that records the locator and radius it was drawn for (MapPictureTag).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/mapmaker/Bmp24.h"
 
 #include "text/VindroskError.h"

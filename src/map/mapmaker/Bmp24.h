@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An uncompressed 24-bit BMP file (BITMAPFILEHEADER + BITMAPINFOHEADER, bottom-up rows padded
 // to four bytes), written by hand so the depth and layout never depend on an image library;
 // and the one check of a BMP file's header that image readers leave out, whether the file

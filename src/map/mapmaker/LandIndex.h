@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells land from sea for any point on the sphere, by the even-odd rule over the land rings
 // (so the rings of inland seas such as the Caspian cut holes). The rings are taken as plane
 // polygons in longitude and latitude; rings that step across the antimeridian or run round a

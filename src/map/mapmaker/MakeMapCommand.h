@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line form of the map picture generator: vindrosk-cli --make-map LOCATOR --out
 // FILE writes the background picture for a transmitter's locator.
 #pragma once

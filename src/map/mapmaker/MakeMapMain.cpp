@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindrosk-makemap LOCATOR FILE [RADIUS]: writes the map picture for one locator, RADIUS km
 // at half its width (3000 when left out) or the whole earth for "earth". vindrosk-cli
 // --make-map LOCATOR [--radius KM | --earth] --out FILE runs it.

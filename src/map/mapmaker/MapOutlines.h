@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The land rings and country borders that the map picture draws, decoded from the compact
 // Natural Earth file that is embedded into the library (data/naturalearth-50m.vmap).
 #pragma once

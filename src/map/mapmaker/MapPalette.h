@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of the map picture. They are calm and light, so that the spot markers drawn on
 // top (red rings, 255 0 0, with numbers on white) stand out everywhere; none of them is red.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl, loaded when the first fetch needs it rather than when the program starts: a
 // program that reads a page from a file, or only shows its version, never maps the library
 // and the thirty-odd libraries it depends on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl resolves the host, connects within the time limit and sets up TLS (connect-only
 // mode); the request is written and the response read here, and HttpResponseParser makes
 // sense of the bytes. Doing the HTTP part ourselves gives the exact failure messages the

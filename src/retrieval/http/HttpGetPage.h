@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP/1.1 GET of a page, into a byte buffer or handed out as it arrives, over libcurl.
 #pragma once
 

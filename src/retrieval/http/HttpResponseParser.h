@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads an HTTP/1.1 response from the bytes of a connection, in whatever pieces they arrive.
 // It does no I/O of its own: the fetch feeds it what the socket delivered and tells it when
 // the connection has ended, so the whole of it can be driven from a byte buffer alone (unit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fetch that failed below the HTTP level: the host could not be resolved, the connection
 // was refused, the connection attempt timed out, or the secure channel could not be set up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page fetch against the fake spot server on 127.0.0.1: what goes out, what comes back,
 // and every way a fetch fails.
 #include "retrieval/http/HttpGetPage.h"

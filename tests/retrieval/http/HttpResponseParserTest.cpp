@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response parser driven from byte buffers alone: every response is fed once in one
 // piece and once byte by byte, since the network may cut it anywhere.
 #include "retrieval/http/HttpResponseParser.h"
