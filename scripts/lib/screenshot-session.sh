@@ -20,12 +20,15 @@ shot_window() {
     echo "$id"
 }
 
-# shot_main_window X Y: waits for the main window, lets it settle and moves it to (X, Y) of
-# the screen; win is its id.
+# shot_main_window X Y: waits for the main window, lets it settle, moves it to (X, Y) of
+# the screen and makes it the active window, as a user's window is before the first click
+# (Xvfb has no window manager to do it; a click into an inactive window finds no focus to
+# keep); win is its id.
 shot_main_window() {
     win=$(shot_window "Vindrosk v.0.5")
     sleep 1
     xdotool windowmove "$win" "$1" "$2"
+    xdotool windowfocus --sync "$win"
     sleep 0.5
 }
 
