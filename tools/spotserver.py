@@ -8,7 +8,8 @@
 # spotserver.py PORT busy   a busy beacon's newest spots, newest first, as many as the query's
 #                           limit asks for: 500 from 23:58 back to 13:40, a cut day
 # spotserver.py PORT slow   the day page, sent 2 kB every 100 ms (a fetch of some seconds)
-import http.server, math, random, sys, time, urllib.parse
+# spotserver.py PORT today  the European reporters' spots of today's UTC date (for "Følg")
+import datetime, http.server, math, random, sys, time, urllib.parse
 REPORTERS = [("QX7RPT","IO91WM",-21),("QX1AB","JO22OH",-18),("QX2CD","JN58SD",-24),
              ("QX3EF","KP20LE",-9),("QX4GH","JO65HP",-3),("QX5IJ","IO83QM",-26),
              ("QX6KL","KO85TS",-15),("QX7MN","JN45NM",-22),("QX8OP","JN18EU",-12),
@@ -45,7 +46,9 @@ def row(i, stamp, call, grid, snr):
 def page(rows):
     return ("<html><body><table>\r\n" + "".join(r + "\r\n" for r in rows) +
             "</table></body></html>\r\n").encode()
-PAGE = page(row(i, f"2022-05-10 {10 + i // 6:02d}:{(i * 10) % 60:02d}", *r)
+DATE = (datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d") if MODE == "today"
+        else "2022-05-10")
+PAGE = page(row(i, f"{DATE} {10 + i // 6:02d}:{(i * 10) % 60:02d}", *r)
             for i, r in enumerate(REPORTERS))
 def day_page(limit):
     rng = random.Random(14)
