@@ -110,18 +110,21 @@ int main(int argc, char* argv[]) {
             return;
         }
         const long long clickNs = monotonicNs();
+        // The fetch runs on its worker; what the user sees next, once it has ended: the whole
+        // window painted with the list and the map.
+        QObject::connect(&frmMain, &TfrmMain::fetchFinished, &frmMain, [&frmMain, list, clickNs] {
+            frmMain.repaint();
+            QCoreApplication::processEvents();
+            const long long doneNs = monotonicNs();
+            std::fprintf(stderr,
+                         "vindrosk-fetched %lld lines=%d hent-logg-ms=%.1f peak-rss-kib=%ld "
+                         "rss-anon-kib=%ld rss-file-kib=%ld\n",
+                         doneNs, list->lineCount(), static_cast<double>(doneNs - clickNs) / 1e6,
+                         statusKib("VmHWM:"), statusKib("RssAnon:"), statusKib("RssFile:"));
+            std::fflush(stderr);
+            QCoreApplication::quit();
+        });
         button->click();
-        // What the user sees next: the whole window painted with the list and the map.
-        frmMain.repaint();
-        QCoreApplication::processEvents();
-        const long long doneNs = monotonicNs();
-        std::fprintf(stderr,
-                     "vindrosk-fetched %lld lines=%d hent-logg-ms=%.1f peak-rss-kib=%ld "
-                     "rss-anon-kib=%ld rss-file-kib=%ld\n",
-                     doneNs, list->lineCount(), static_cast<double>(doneNs - clickNs) / 1e6,
-                     statusKib("VmHWM:"), statusKib("RssAnon:"), statusKib("RssFile:"));
-        std::fflush(stderr);
-        QCoreApplication::quit();
     });
 
     frmMain.show();

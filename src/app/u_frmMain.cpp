@@ -40,6 +40,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -131,6 +132,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     connect(ui->Locator2, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // A long item ("Hele dagen") is shown from its start in the narrow box, not scrolled to
+    // its end.
+    connect(ui->cbLines, &QComboBox::currentIndexChanged, this, [this] {
+        if (QLineEdit* edit = ui->cbLines->lineEdit())
+            edit->setCursorPosition(0);
+    });
     connect(ui->cbSource, &QComboBox::activated, this, [this] {
         fitLimitItems();
         emit sourceChosen(source());
