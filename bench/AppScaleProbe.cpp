@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -122,9 +123,14 @@ int main(int argc, char* argv[]) {
     }
 
     auto* list = child<LineListView>(window, "SynEdit3");
+    // The fetch runs on its worker: the click returns at once, and the steps after the fetch
+    // run when it has ended.
+    QEventLoop fetching;
+    QObject::connect(&window, &TfrmMain::fetchFinished, &fetching, &QEventLoop::quit);
     const double clickStart = monotonicMs();
     child<QPushButton>(window, "Button1")->click();
     const double clickEnd = monotonicMs();
+    fetching.exec();
     // What the user sees next: the window and Statistikk painted with the new lines.
     QApplication::processEvents();
     window.repaint();

@@ -8,7 +8,7 @@
 # It starts a local ClickHouse server with generated days of a receiving station of 1 000,
 # 20 000 and 200 000 spots (bench/WsprLiveDayServer.cpp), saves the answers of "Hele dagen",
 # checks that vindrosk-cli --page and the plain Python peer bench/wsprlive-answer.py print the
-# same lines byte for byte on both sides, times the two side by side with hyperfine, measures
+# same lines byte for byte on the receiver's side, times the two side by side with hyperfine, measures
 # the peak memory with /usr/bin/time -v, times the fetch from the server against curl, and runs
 # the window at full scale (bench/AppScaleProbe.cpp). The Markdown section goes to standard
 # output, the progress to standard error.
@@ -39,20 +39,26 @@ base=$(head -1 base)
 [ -n "$base" ] || { echo "bench-scale: the server did not come up" >&2; cat server.log >&2; exit 1; }
 receivers=(QX8RXA QX8RXB QX8RXC)
 
-page_args() { echo "--source wsprlive --page answer-$1.json --lines all --date $date $2"; }
+# page_args SPOTS: vindrosk-cli's options for the saved answer of the receiver of that size: the
+# answer must answer the question, so the receiver is named.
+page_args() {
+    local k
+    for k in "${!sizes[@]}"; do
+        [ "${sizes[$k]}" = "$1" ] && break
+    done
+    echo "--source wsprlive --page answer-$1.json --band All --lines all --date $date --receiver --call ${receivers[$k]}"
+}
 
-# The same lines, byte for byte, on both sides.
+# The same lines, byte for byte (the answers are a receiving station's).
 same=true
 for n in "${sizes[@]}"; do
-    for side in "" --receiver; do
-        # shellcheck disable=SC2046
-        "$cli" $(page_args "$n" "$side") >cli.out
-        $peer $side "answer-$n.json" >peer.out
-        if ! cmp -s cli.out peer.out; then
-            same=false
-            echo "bench-scale: the peer's lines differ for $n spots, side ${side:-transmitter}" >&2
-        fi
-    done
+    # shellcheck disable=SC2046
+    "$cli" $(page_args "$n") >cli.out
+    $peer --receiver "answer-$n.json" >peer.out
+    if ! cmp -s cli.out peer.out; then
+        same=false
+        echo "bench-scale: the peer's lines differ for $n spots" >&2
+    fi
 done
 
 # median FILE COMMAND_INDEX: hyperfine's median (ms).
@@ -64,12 +70,12 @@ for n in "${sizes[@]}"; do
     echo "== bench-scale: $n spots, vindrosk-cli --page against the Python peer" >&2
     # shellcheck disable=SC2046
     hyperfine -N -w 1 -r "$runs" --export-json "peer-$n.json" \
-        "$cli $(page_args "$n" --receiver)" "$peer --receiver answer-$n.json" >/dev/null 2>>hyperfine.log
+        "$cli $(page_args "$n")" "$peer --receiver answer-$n.json" >/dev/null 2>>hyperfine.log
     cli_ms[$n]=$(median "peer-$n.json" 0)
     peer_ms[$n]=$(median "peer-$n.json" 1)
     ratio[$n]=$(awk -v a="${peer_ms[$n]}" -v b="${cli_ms[$n]}" 'BEGIN { printf("%.1f", a / b) }')
     # shellcheck disable=SC2046
-    /usr/bin/time -v "$cli" $(page_args "$n" --receiver) >/dev/null 2>time.log
+    /usr/bin/time -v "$cli" $(page_args "$n") >/dev/null 2>time.log
     rss[$n]=$(awk -F': ' '/Maximum resident/ { print $2 }' time.log)
     bytes[$n]=$(stat -c %s "answer-$n.json")
     rss_ratio[$n]=$(awk -v r="${rss[$n]}" -v b="${bytes[$n]}" 'BEGIN { printf("%.1f", r * 1024 / b) }')
@@ -77,13 +83,13 @@ done
 
 echo "== bench-scale: the fetch from the server against curl" >&2
 big=${sizes[-1]}
-query="SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, version FROM wspr.rx WHERE time >= '$date 00:00:00' AND time < '2022-05-12 00:00:00' AND rx_sign = '${receivers[2]}' ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"
+query="SELECT time, tx_sign, frequency, snr, drift, tx_loc, power, rx_sign, rx_loc, distance, version, band FROM wspr.rx WHERE time >= '$date 00:00:00' AND time <= '$date 23:59:59' AND rx_sign = '${receivers[2]}' ORDER BY time DESC, id DESC LIMIT 1000000 FORMAT JSONCompact"
 # Quotes percent-encoded too: hyperfine reads the command as shell words.
 url="$base/?query=$(jq -rn --arg q "$query" '$q | @uri' | sed "s/'/%27/g")"
 hyperfine -N -w 1 -r "$runs" --export-json fetch.json \
     "curl -s -o /dev/null $url" \
     "$cli --source wsprlive --server $base --receiver --call ${receivers[2]} --band All --lines all --date $date" \
-    "$cli $(page_args "$big" --receiver)" >/dev/null 2>>hyperfine.log
+    "$cli $(page_args "$big")" >/dev/null 2>>hyperfine.log
 curl_ms=$(median fetch.json 0)
 fetch_ms=$(median fetch.json 1)
 page_ms=$(median fetch.json 2)
