@@ -28,9 +28,10 @@
 #include "VindroskVersion.h"
 #include "retrieval/http/HttpGetPage.h"
 
+#include "ProcessStatus.h"
+
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,22 +45,6 @@ long long monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-/// A figure of /proc/self/status in KiB (VmHWM: the peak resident set size so far; RssAnon,
-/// RssFile: the resident heap and the resident mapped files); -1 when unknown.
-long statusKib(const std::string& wanted) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == wanted) {
-            long kib = -1;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
 }
 
 } // namespace
