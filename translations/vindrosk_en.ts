@@ -684,6 +684,13 @@ SNR %4 dB, %5 dBm
         <source>Spot: %1   Sendere: %2</source>
         <translation>Spots: %1   Transmitters: %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%n spot vist som tetthet per 2 minutter (sterkere farge: flere)</source>
+        <translation>
+            <numerusform>%n spot shown as density per 2 minutes (stronger colour: more)</numerusform>
+            <numerusform>%n spots shown as density per 2 minutes (stronger colour: more)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmCompare</name>

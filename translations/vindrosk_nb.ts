@@ -151,5 +151,12 @@
             <numerusform>%n spot uten avstand</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n spot vist som tetthet per 2 minutter (sterkere farge: flere)</source>
+        <translation>
+            <numerusform>%n spot vist som tetthet per 2 minutter (sterkere farge: flere)</numerusform>
+            <numerusform>%n spot vist som tetthet per 2 minutter (sterkere farge: flere)</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "geo/Locator.h"
 #include "map/MapPictureTag.h"
 #include "map/MapRadius.h"
+#include "map/mapmaker/MapPalette.h"
 #include "retrieval/SpotQuery.h"
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
@@ -100,6 +101,42 @@ std::optional<double> rowFrequencyMhz(const std::string& row) {
     return value;
 }
 
+// How near each of red, green and blue a pixel must be to the picture's caption colour to be
+// taken for its text, and how far around such a pixel the shading is left out (pixels): the
+// text's halo, and its smoothed edge.
+constexpr int CaptionColourTolerance = 32;
+constexpr int LabelClearancePx = 2;
+
+// The shading by cell with the labels of the picture under it left clear: every pixel within
+// LabelClearancePx of a pixel in the caption colour. A picture without such pixels (a white
+// map) leaves the shading whole.
+QImage WithLabelsLeftClear(const QImage& cells, const QImage& background) {
+    const QImage picture = background.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(cells.width(), picture.width());
+    const int height = std::min(cells.height(), picture.height());
+    const auto near
+        = [](int value, int wanted) { return std::abs(value - wanted) <= CaptionColourTolerance; };
+    QImage clear = cells;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            if (!near(qRed(pixel), MapPalette::Caption.red)
+                || !near(qGreen(pixel), MapPalette::Caption.green)
+                || !near(qBlue(pixel), MapPalette::Caption.blue))
+                continue;
+            for (int dy = std::max(0, y - LabelClearancePx);
+                 dy <= std::min(height - 1, y + LabelClearancePx); ++dy) {
+                auto* cleared = reinterpret_cast<QRgb*>(clear.scanLine(dy));
+                for (int dx = std::max(0, x - LabelClearancePx);
+                     dx <= std::min(width - 1, x + LabelClearancePx); ++dx)
+                    cleared[dx] = 0;
+            }
+        }
+    }
+    return clear;
+}
+
 QString clockText(long long minutes) {
     const long long inDay = ((minutes % 1440) + 1440) % 1440;
     return QStringLiteral("%1:%2")
@@ -116,6 +153,12 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
 
 void MapCanvas::setLineSource(LineSource source) {
     lineSource = std::move(source);
+    linesChanged();
+}
+
+void MapCanvas::linesChanged() {
+    ++linesRevision;
+    shading.reset();
 }
 
 void MapCanvas::setLocatorSource(LocatorSource source) {
@@ -281,11 +324,19 @@ void MapCanvas::redraw() {
     redrawNotes.clear();
     if (!drawBackgroundReportedOnce())
         return;
+    // A day too large for rings, shaded before: drawn again without reading the lines.
+    if (shadingIsCurrent()) {
+        drawShading();
+        markerPoints.clear();
+        redrawNotes.append(tr("%n spot vist som tetthet (mørkere: flere)", "",
+                              static_cast<int>(shading->lineCount)));
+        finishRedraw(shading->beyondRim);
+        return;
+    }
     const std::vector<std::string> lines = lineSource ? lineSource() : std::vector<std::string>();
     // The plain red numbered rings are copied from stamps as each line is read; any other
     // look is drawn once every line's point is known.
     const bool plain = options == MapMarkerOptions() && newLines.empty() && !chosen;
-    // Nothing on the earth lies beyond the antipode, the rim of the whole-earth map.
     const bool countBeyond = mapRadiusKm != EarthMapRadiusKm;
     int beyondRim = 0;
     markerPoints.clear();
@@ -324,9 +375,12 @@ void MapCanvas::redraw() {
         if (options.colouring != MarkerColouring::Red)
             drawLegend(lines);
     }
-    if (!countBeyond)
-        beyondRim = 0;
-    if (beyondRim > 0)
+    finishRedraw(beyondRim);
+}
+
+void MapCanvas::finishRedraw(int beyondRim) {
+    // Nothing on the earth lies beyond the antipode, the rim of the whole-earth map.
+    if (mapRadiusKm != EarthMapRadiusKm && beyondRim > 0)
         redrawNotes.append(
             tr("%n spot utenfor %1", nullptr, beyondRim).arg(radiusLabel(mapRadiusKm)));
     shownMap = MapBitmap;
@@ -450,44 +504,73 @@ int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
             continue;
         ++counts[static_cast<std::size_t>(p.y / DensityCellPx * columns + p.x / DensityCellPx)];
     }
-    const int most = *std::max_element(counts.begin(), counts.end());
-    if (most == 0)
-        return beyondRim;
 
-    // Viridis from its light end: one spot light yellow, the most dark violet.
-    static constexpr std::array<QRgb, 5> Scale
-        = {qRgb(0xfd, 0xe7, 0x25), qRgb(0x5e, 0xc9, 0x62), qRgb(0x21, 0x91, 0x8c),
-           qRgb(0x3b, 0x52, 0x8b), qRgb(0x44, 0x01, 0x54)};
-    const auto colourAt = [](double share) {
-        const double at = std::clamp(share, 0.0, 1.0) * (Scale.size() - 1);
-        const auto low = std::min(static_cast<std::size_t>(at), Scale.size() - 2);
-        const double t = at - static_cast<double>(low);
-        const auto mix
-            = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-        const QRgb a = Scale[low];
-        const QRgb b = Scale[low + 1];
-        // A little of the map shows through: the coasts stay readable under the cells.
-        return QColor(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
-                      215);
-    };
-    const double logMost = std::log(static_cast<double>(most) + 1.0);
-    QPainter painter(&MapBitmap);
-    painter.setPen(Qt::NoPen);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int count = counts[static_cast<std::size_t>(row * columns + column)];
-            if (count == 0)
-                continue;
-            // log(1 + n) / log(1 + most): one spot near the light end, the most at the dark.
-            const double share = most == 1
-                ? 0.0
-                : (std::log(static_cast<double>(count) + 1.0) - std::log(2.0))
-                    / (logMost - std::log(2.0));
-            painter.fillRect(column * DensityCellPx, row * DensityCellPx, DensityCellPx,
-                             DensityCellPx, colourAt(share));
+    DensityShading counted{linesRevision,
+                           mapRadiusKm,
+                           Centre,
+                           size(),
+                           lines.size(),
+                           beyondRim,
+                           QImage(size(), QImage::Format_ARGB32_Premultiplied),
+                           0,
+                           QImage()};
+    counted.cells.fill(Qt::transparent);
+    const int most = *std::max_element(counts.begin(), counts.end());
+    if (most > 0) {
+        // Viridis from its light end: one spot light yellow, the most dark violet.
+        static constexpr std::array<QRgb, 5> Scale
+            = {qRgb(0xfd, 0xe7, 0x25), qRgb(0x5e, 0xc9, 0x62), qRgb(0x21, 0x91, 0x8c),
+               qRgb(0x3b, 0x52, 0x8b), qRgb(0x44, 0x01, 0x54)};
+        const auto colourAt = [](double share) {
+            const double at = std::clamp(share, 0.0, 1.0) * (Scale.size() - 1);
+            const auto low = std::min(static_cast<std::size_t>(at), Scale.size() - 2);
+            const double t = at - static_cast<double>(low);
+            const auto mix
+                = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+            const QRgb a = Scale[low];
+            const QRgb b = Scale[low + 1];
+            // A little of the map shows through: the coasts stay readable under the cells.
+            return QColor(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
+                          215);
+        };
+        const double logMost = std::log(static_cast<double>(most) + 1.0);
+        QPainter painter(&counted.cells);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(Qt::NoPen);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const int count = counts[static_cast<std::size_t>(row * columns + column)];
+                if (count == 0)
+                    continue;
+                // log(1 + n) / log(1 + most): one spot near the light end, the most at the dark.
+                const double share = most == 1
+                    ? 0.0
+                    : (std::log(static_cast<double>(count) + 1.0) - std::log(2.0))
+                        / (logMost - std::log(2.0));
+                painter.fillRect(column * DensityCellPx, row * DensityCellPx, DensityCellPx,
+                                 DensityCellPx, colourAt(share));
+            }
         }
     }
+    shading = std::move(counted);
+    drawShading();
     return beyondRim;
+}
+
+bool MapCanvas::shadingIsCurrent() const {
+    return shading && shading->linesRevision == linesRevision && shading->radiusKm == mapRadiusKm
+        && shading->centre.MapCentreX == Centre.MapCentreX
+        && shading->centre.MapCentreY == Centre.MapCentreY && shading->size == size();
+}
+
+void MapCanvas::drawShading() {
+    makeBareMapIfPending();
+    if (shading->shown.isNull() || shading->backgroundKey != MapBitmap.cacheKey()) {
+        shading->backgroundKey = MapBitmap.cacheKey();
+        shading->shown = WithLabelsLeftClear(shading->cells, MapBitmap);
+    }
+    QPainter painter(&MapBitmap);
+    painter.drawImage(0, 0, shading->shown);
 }
 
 bool MapCanvas::drawBackgroundReportedOnce() {

@@ -65,7 +65,12 @@ public:
 
     explicit MapCanvas(QWidget* parent = nullptr);
 
+    /// The lines from now on; the next redraw reads them.
     void setLineSource(LineSource source);
+    /// Tells the canvas that the line source gives other lines than before. Above
+    /// MostRingedLines a redraw with the same lines, radius and background draws the shading it
+    /// counted before and does not read the lines again; any other change reads them anew.
+    void linesChanged();
     void setLocatorSource(LocatorSource source);
     void setRowSource(RowSource source);
     void setThresholdSource(ThresholdSource source);
@@ -158,7 +163,8 @@ public:
     /// Draws the spots of the lines into MapBitmap as shading by cell: each DensityCellPx
     /// square that holds a spot is filled with a colour of a sequential scale that is safe
     /// for colour-blind eyes (viridis, light yellow for one spot to dark violet for the most),
-    /// by the logarithm of its count; a note says what the map shows.
+    /// by the logarithm of its count; a note says what the map shows. The picture's labels
+    /// (its text, in the caption colour, and a rim of their halo) stay clear of the shading.
     /// @return the number of spots beyond the map radius.
     /// @throws ConversionError for a line whose distance or bearing is not an integer, as the
     ///   rings do.
@@ -213,6 +219,24 @@ private:
     [[nodiscard]] PixelPoint markerPoint(std::int32_t distanceKm, std::int32_t bearingDeg) const;
     // The markers of lines[0..count) as the options, the new lines and the chosen one say.
     void drawStyledMarkers(const std::vector<std::string>& lines, std::size_t count);
+    // The shading of drawDensity for the lines, radius and centre it was counted for.
+    struct DensityShading {
+        std::uint64_t linesRevision = 0;
+        double radiusKm = 0.0;
+        MapCentre centre;
+        QSize size;
+        std::size_t lineCount = 0;
+        int beyondRim = 0;
+        QImage cells; // the shading alone, transparent where no spot is
+        qint64 backgroundKey = 0; // the background that shown was made for
+        QImage shown; // cells, with the background's labels left clear
+    };
+    // The end of a redraw: the note of the spots beyond the rim, and the map shown.
+    void finishRedraw(int beyondRim);
+    // Whether the shading counted before is for the lines, radius and centre of now.
+    [[nodiscard]] bool shadingIsCurrent() const;
+    // Draws the shading into MapBitmap, its labels left clear.
+    void drawShading();
     // The legend of the colouring in the upper right corner of MapBitmap.
     void drawLegend(const std::vector<std::string>& lines);
 
@@ -233,6 +257,8 @@ private:
     void makeBareMapIfPending() const;
 
     LineSource lineSource;
+    std::uint64_t linesRevision = 0; // counts linesChanged
+    std::optional<DensityShading> shading;
     LocatorSource locatorSource;
     RowSource rowSource;
     ThresholdSource thresholdSource;

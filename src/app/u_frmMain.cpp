@@ -569,6 +569,7 @@ void TfrmMain::Button6Click() {
 }
 
 void TfrmMain::SynEdit3Change() {
+    ui->PaintBox1->linesChanged();
     // A list filled anew has no line chosen; the user's own edits keep the choice.
     if (!ui->SynEdit3->hasFocus())
         ui->PaintBox1->setChosenLine(std::nullopt);

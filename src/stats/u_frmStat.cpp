@@ -4,6 +4,8 @@
 
 #include "stats/AxisTicks.h"
 #include "stats/ReporterTableModel.h"
+#include "stats/TimeOfDayDensity.h"
+#include "stats/TimeOfDayDensityItem.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,42 +85,40 @@ template <typename Chart> Chart* freshChart(QChartView* view) {
     return chart;
 }
 
-// The points of the time-of-day chart as a series: a scatter series of markers up to
-// MostScatterPoints points; beyond, where the scatter series' item per point takes seconds
-// to lay out, the same points as the dots of a line series whose line is not drawn, which
-// paints them in one go.
+// The points of the time-of-day chart: up to MostScatterPoints one marker each; beyond, where
+// the scatter series' item per point takes seconds to lay out and the markers would cover the
+// chart as one block, the points counted by cell and shaded (TimeOfDayDensityItem), and the
+// series stays empty, for the legend and the axes.
 constexpr std::size_t MostScatterPoints = 2000;
-// The dots of a larger series: their size (pixels) and opacity (0-255).
-constexpr double LargeSeriesDotPx = 2.0;
-constexpr int LargeSeriesAlpha = 48;
+// The rows of the distance's shading: this many to a step of the distance axis's ticks. The
+// SNR's rows are whole dB, as the SNR is.
+constexpr int DistanceRowsPerTick = 20;
 
-QXYSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QColor& colour,
-                           double markerSize, QScatterSeries::MarkerShape shape) {
+QScatterSeries* timeOfDaySeries(const std::vector<TimeOfDayPoint>& points, const QColor& colour,
+                                double markerSize, QScatterSeries::MarkerShape shape) {
+    auto* scatter = new QScatterSeries;
+    scatter->setMarkerShape(shape);
+    scatter->setMarkerSize(markerSize);
+    scatter->setColor(colour);
+    scatter->setBorderColor(colour);
     if (points.size() <= MostScatterPoints) {
-        auto* scatter = new QScatterSeries;
-        scatter->setMarkerShape(shape);
-        scatter->setMarkerSize(markerSize);
-        scatter->setColor(colour);
-        scatter->setBorderColor(colour);
         for (const TimeOfDayPoint& point : points)
             scatter->append(point.hours, point.value);
-        return scatter;
     }
-    auto* dots = new QLineSeries;
-    QList<QPointF> at;
-    at.reserve(static_cast<qsizetype>(points.size()));
-    for (const TimeOfDayPoint& point : points)
-        at.append(QPointF(point.hours, point.value));
-    dots->replace(at);
-    // So many points would cover the chart whole: small, faint dots, so that where they
-    // gather shows darker.
-    QColor faint = colour;
-    faint.setAlpha(LargeSeriesAlpha);
-    dots->setColor(faint);
-    dots->setPen(QPen(faint, LargeSeriesDotPx, Qt::NoPen));
-    dots->setMarkerSize(LargeSeriesDotPx);
-    dots->setPointsVisible(true);
-    return dots;
+    return scatter;
+}
+
+// The shading of a series' points above MostScatterPoints, once the series has its axes.
+void shadeTimeOfDay(QChart* chart, QXYSeries* series, const std::vector<TimeOfDayPoint>& points,
+                    const AxisTicks& ticks, std::int32_t valueStep) {
+    if (points.size() <= MostScatterPoints)
+        return;
+    auto* shading = new TimeOfDayDensityItem(
+        chart, series, CountTimeOfDayDensity(points, ticks.first, ticks.last(), valueStep),
+        series->color());
+    shading->setData(0, TfrmStat::TimeOfDayShadingKey);
+    QObject::connect(chart, &QChart::plotAreaChanged, chart,
+                     [shading] { shading->plotAreaChanged(); });
 }
 
 // The line along a stack of bars at the given heights (one per sector), from 0° round to
@@ -412,16 +412,29 @@ void TfrmStat::drawTimeOfDay() {
     };
     const auto [snrLow, snrHigh] = range(stats.snrByTime, -30, 10);
     auto* snrAxis = new QValueAxis;
-    setTicks(snrAxis, WholeNumberTicks(snrLow, snrHigh), AxisMarginShare, AxisMarginShare);
+    const AxisTicks snrTicks = WholeNumberTicks(snrLow, snrHigh);
+    setTicks(snrAxis, snrTicks, AxisMarginShare, AxisMarginShare);
     snrAxis->setTitleText(tr("SNR (dB)"));
     chart->addAxis(snrAxis, Qt::AlignLeft);
     snr->attachAxis(snrAxis);
 
     const auto [distanceLow, distanceHigh] = range(stats.distanceByTime, 0, 1000);
     auto* distanceAxis = new QValueAxis;
-    setTicks(distanceAxis, WholeNumberTicks(distanceLow, distanceHigh), AxisMarginShare,
-             AxisMarginShare);
+    const AxisTicks distanceTicks = WholeNumberTicks(distanceLow, distanceHigh);
+    setTicks(distanceAxis, distanceTicks, AxisMarginShare, AxisMarginShare);
     distanceAxis->setTitleText(tr("Avstand (km)"));
     chart->addAxis(distanceAxis, Qt::AlignRight);
     distance->attachAxis(distanceAxis);
+
+    // The distance below the SNR: the SNR's cells are the fewer.
+    shadeTimeOfDay(chart, distance, stats.distanceByTime, distanceTicks,
+                   std::max(1, distanceTicks.step / DistanceRowsPerTick));
+    shadeTimeOfDay(chart, snr, stats.snrByTime, snrTicks, 1);
+    const bool shaded
+        = std::max(stats.snrByTime.size(), stats.distanceByTime.size()) > MostScatterPoints;
+    ui->lblTimeOfDayNote->setText(
+        shaded
+            ? tr("%n spot vist som tetthet per 2 minutter (sterkere farge: flere)", "", stats.spots)
+            : QString());
+    ui->lblTimeOfDayNote->setVisible(shaded);
 }

@@ -57,6 +57,9 @@ public:
 
     /// The data (key 0) of the rose's ring labels, items of the chart's scene.
     static inline const QString RingLabelKey = QStringLiteral("ringLabel");
+    /// The data (key 0) of the time-of-day chart's shading by cell, items of the chart's
+    /// scene: above MostScatterPoints points a series is shown so, one item per series.
+    static inline const QString TimeOfDayShadingKey = QStringLiteral("timeOfDayShading");
 
     /// The summary line's text for the statistics of a side's lines.
     [[nodiscard]] static QString SummaryText(const SpotStatistics& statistics,

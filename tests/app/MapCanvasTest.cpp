@@ -4,8 +4,11 @@
 #include "AppTestSupport.h"
 
 #include "app/LineListView.h"
+#include "app/MapCanvas.h"
 #include "app/MapPictureError.h"
 #include "text/ConversionError.h"
+
+#include "map/mapmaker/MapPalette.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -155,6 +158,84 @@ TEST_F(MapCanvasTest, MoreThan2000LinesAreDrawnAsDensity) {
     EXPECT_LT(qGray(busy), qGray(quiet));
     // Nothing elsewhere.
     EXPECT_EQ(CountPixels(map, PictureColour.rgb()), 705 * 705 - 2 * 64);
+}
+
+// A day of 2001 lines: north lines 1000 km north, the rest 1000 km south.
+std::vector<std::string> DensityDay(int north) {
+    std::vector<std::string> lines(static_cast<std::size_t>(north), "t;A;B;1;2;1000;0");
+    lines.insert(lines.end(), static_cast<std::size_t>(2001 - north), "t;A;B;1;2;1000;180");
+    return lines;
+}
+
+// The shading counted for a day is drawn again by a redraw with the same lines, without
+// reading them; new lines, another radius or a new line source count anew.
+TEST_F(MapCanvasTest, DensityIsCountedOncePerLineList) {
+    auto* canvas = window.findChild<MapCanvas*>("PaintBox1");
+    std::vector<std::string> lines = DensityDay(2001);
+    int reads = 0;
+    canvas->setLineSource([&] {
+        ++reads;
+        return lines;
+    });
+    canvas->redraw();
+    const QImage first = canvas->mapBitmap().copy();
+    EXPECT_NE(first.pixel(352, 234), PictureColour.rgb());
+    canvas->redraw();
+    canvas->repaint();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(canvas->mapBitmap(), first);
+    EXPECT_EQ(window.mapNotes(),
+              QStringList{QStringLiteral("2001 spot vist som tetthet (mørkere: flere)")});
+
+    lines = DensityDay(0);
+    canvas->linesChanged();
+    canvas->redraw();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(canvas->mapBitmap().pixel(352, 234), PictureColour.rgb());
+    EXPECT_NE(canvas->mapBitmap().pixel(352, 470), PictureColour.rgb());
+
+    // A radius of 500 km: the spots 1000 km out lie beyond the rim.
+    canvas->setRadiusKm(500.0);
+    QFile::copy(TfrmMain::MapPicturePath, MapCanvas::picturePathFor(500.0));
+    canvas->redraw();
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(window.mapNotes().contains(QStringLiteral("2001 spot utenfor 500 km")));
+}
+
+// The window tells the map of every change of the list, the user's own edits too.
+TEST_F(MapCanvasTest, DensityFollowsTheEditedList) {
+    analysisList()->setLines(DensityDay(2001));
+    window.Update();
+    EXPECT_NE(window.mapBitmap().pixel(352, 234), PictureColour.rgb());
+    QTextCursor cursor(analysisList()->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(QString::fromStdString(DensityDay(0).front() + "\n")
+                          .repeated(2000)
+                          .append(QString::fromStdString(DensityDay(0).front())));
+    window.Update();
+    EXPECT_EQ(window.mapBitmap().pixel(352, 234), PictureColour.rgb());
+    EXPECT_NE(window.mapBitmap().pixel(352, 470), PictureColour.rgb());
+}
+
+// The picture's text, in its caption colour, shows through the shading with a rim of two
+// pixels round it; the rest of the cell is shaded.
+TEST_F(MapCanvasTest, DensityLeavesThePicturesTextClear) {
+    QImage picture(TfrmMain::MapAreaSizePx, TfrmMain::MapAreaSizePx, QImage::Format_RGB32);
+    picture.fill(PictureColour);
+    const QColor caption(MapPalette::Caption.red, MapPalette::Caption.green,
+                         MapPalette::Caption.blue);
+    picture.setPixelColor(355, 235, caption); // inside the cell (352, 232)-(359, 239)
+    ASSERT_TRUE(picture.save(TfrmMain::MapPicturePath, "BMP"));
+    window.FormActivate();
+    analysisList()->setLines(DensityDay(2001));
+    window.Update();
+    const QImage& map = window.mapBitmap();
+    EXPECT_EQ(map.pixelColor(355, 235), caption);
+    EXPECT_EQ(map.pixel(353, 233), PictureColour.rgb());
+    EXPECT_EQ(map.pixel(357, 237), PictureColour.rgb());
+    EXPECT_NE(map.pixel(352, 232), PictureColour.rgb());
+    EXPECT_NE(map.pixel(359, 239), PictureColour.rgb());
+    EXPECT_EQ(map.pixel(352, 232), map.pixel(358, 238));
 }
 
 struct BadLineCase {

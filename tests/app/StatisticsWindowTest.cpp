@@ -8,6 +8,8 @@
 #include "app/LineListView.h"
 #include "calculator/u_frmKalk.h"
 #include "stats/ReporterTableModel.h"
+#include "stats/TimeOfDayDensity.h"
+#include "stats/TimeOfDayDensityItem.h"
 #include "stats/u_frmStat.h"
 
 #include "support/FakeSpotServer.h"
@@ -592,6 +594,158 @@ TEST_F(StatisticsWindowTest, ColumnHeadsAreNeverCut) {
             EXPECT_GE(total, table->viewport()->width());
         }
     }
+}
+
+// The cells of the time-of-day shading: the nearest centre takes a point.
+struct DensityCellCase {
+    const char* name;
+    TimeOfDayPoint point;
+    std::int32_t valueStep;
+    int column;
+    int row;
+};
+
+class TimeOfDayDensityCells : public ::testing::TestWithParam<DensityCellCase> { };
+
+TEST_P(TimeOfDayDensityCells, TakeThePointAtTheNearestCentre) {
+    const DensityCellCase& c = GetParam();
+    // Rows from -30 up to 10 dB, or 0 up to 20000 km.
+    const std::int32_t low = c.valueStep == 1 ? -30 : 0;
+    const std::int32_t high = c.valueStep == 1 ? 10 : 20000;
+    const TimeOfDayDensity density
+        = CountTimeOfDayDensity({c.point, c.point}, low, high, c.valueStep);
+    EXPECT_EQ(density.columns, 721);
+    EXPECT_EQ(density.rows, c.valueStep == 1 ? 41 : 81);
+    EXPECT_EQ(density.most, 2);
+    int total = 0;
+    for (const int count : density.counts)
+        total += count;
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(density.count(c.column, c.row), 2);
+    EXPECT_NEAR(density.columnHours(c.column), c.point.hours, 1.0 / 60.0 + 1e-9);
+    EXPECT_LE(std::abs(density.rowValue(c.row) - c.point.value), c.valueStep / 2.0);
+}
+
+const DensityCellCase DensityCellCases[] = {
+    {"Midnight", {0.0, -30}, 1, 0, 0},
+    {"LastCycle", {23.0 + 58.0 / 60.0, 10}, 1, 719, 40},
+    {"OddMinuteAtTheEnd", {23.0 + 59.0 / 60.0, 0}, 1, 720, 30},
+    {"Noon", {12.0, -7}, 1, 360, 23},
+    {"BelowHalfAStep", {12.0 + 22.0 / 60.0, 124}, 250, 371, 0},
+    {"HalfAStep", {12.0 + 22.0 / 60.0, 125}, 250, 371, 1},
+    {"FarthestDistance", {6.0, 20000}, 250, 180, 80},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, TimeOfDayDensityCells, ::testing::ValuesIn(DensityCellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeOfDayDensityShade, FaintForOneSpotAndOpaqueForTheMost) {
+    const QColor colour(0x37, 0x7e, 0xb8);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(0, 50, colour).alpha(), 0);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(1, 50, colour).alpha(),
+              TimeOfDayDensityItem::FaintestAlpha);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(50, 50, colour).alpha(), 255);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(1, 1, colour).alpha(), 255);
+    const int middle = TimeOfDayDensityItem::shadeOf(7, 50, colour).alpha();
+    EXPECT_GT(middle, TimeOfDayDensityItem::FaintestAlpha);
+    EXPECT_LT(middle, 255);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(7, 50, colour).rgb(), colour.rgb());
+}
+
+// A day of n spots over the whole day, every SNR from -30 to 10 dB and distances up to
+// 19 980 km.
+std::vector<std::string> BusyDay(int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        const int minute = (i * 2) % 1440;
+        char line[80];
+        std::snprintf(line, sizeof line, "2022-05-10 %02d:%02d;QX%d;JO65HP;%d;37;%d;%d",
+                      minute / 60, minute % 60, i % 50, -30 + i % 41, (i * 37) % 19981, i % 360);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+// Up to 2000 points each is a marker; one more and the time-of-day chart shades its cells
+// instead, under the same axes and legend, with a note that says so.
+TEST_F(StatisticsWindowTest, MoreThan2000PointsAreShadedByCell) {
+    list->setLines(BusyDay(2000));
+    TfrmStat* stat = openStatistics();
+    ASSERT_NE(stat, nullptr);
+    stat->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    RunPendingEvents();
+    auto* note = stat->findChild<QLabel*>("lblTimeOfDayNote");
+    ASSERT_NE(note, nullptr);
+
+    const auto shadings = [stat] {
+        std::vector<const TimeOfDayDensityItem*> found;
+        for (const QGraphicsItem* item :
+             stat->findChild<QChartView*>("chartTimeOfDay")->scene()->items())
+            if (item->data(0) == TfrmStat::TimeOfDayShadingKey)
+                found.push_back(dynamic_cast<const TimeOfDayDensityItem*>(item));
+        return found;
+    };
+    const auto ranges = [stat] {
+        QChart* day = stat->findChild<QChartView*>("chartTimeOfDay")->chart();
+        std::vector<std::pair<double, double>> all;
+        for (const Qt::Alignment side : {Qt::AlignBottom, Qt::AlignLeft, Qt::AlignRight}) {
+            const QValueAxis* axis = ValueAxis(day, side);
+            all.emplace_back(axis ? axis->min() : 0.0, axis ? axis->max() : 0.0);
+        }
+        return all;
+    };
+    const auto seriesOf
+        = [stat] { return stat->findChild<QChartView*>("chartTimeOfDay")->chart()->series(); };
+
+    ASSERT_EQ(seriesOf().size(), 2);
+    EXPECT_EQ(qobject_cast<QScatterSeries*>(seriesOf()[0])->count(), 2000);
+    EXPECT_EQ(qobject_cast<QScatterSeries*>(seriesOf()[1])->count(), 2000);
+    EXPECT_TRUE(shadings().empty());
+    EXPECT_FALSE(note->isVisibleTo(stat));
+    const auto markedRanges = ranges();
+
+    std::vector<std::string> more = BusyDay(2000);
+    more.push_back(more.front());
+    list->setLines(more);
+    RunPendingEvents();
+    ASSERT_EQ(seriesOf().size(), 2);
+    for (QAbstractSeries* series : seriesOf()) {
+        auto* points = qobject_cast<QScatterSeries*>(series);
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->count(), 0);
+    }
+    EXPECT_EQ(seriesOf()[0]->name(), QStringLiteral("SNR (dB)"));
+    EXPECT_EQ(seriesOf()[1]->name(), QStringLiteral("Avstand (km)"));
+    EXPECT_EQ(ranges(), markedRanges);
+    EXPECT_TRUE(note->isVisibleTo(stat));
+    EXPECT_EQ(note->text(),
+              QStringLiteral("2001 spot vist som tetthet per 2 minutter (sterkere farge: flere)"));
+
+    const auto shaded = shadings();
+    ASSERT_EQ(shaded.size(), 2u);
+    const QRectF plot = stat->findChild<QChartView*>("chartTimeOfDay")->chart()->plotArea();
+    for (const TimeOfDayDensityItem* item : shaded) {
+        ASSERT_NE(item, nullptr);
+        // 00:00 to 24:00 inside the plot area's margins; every spot in a cell.
+        const QRectF cells = item->cellsRect();
+        EXPECT_GT(cells.left(), plot.left());
+        EXPECT_LT(cells.right(), plot.right());
+        int spots = 0;
+        const QImage& image = item->cells();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                spots += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        // Every line's time and value lies in a cell of its own but the repeated first line.
+        EXPECT_GT(spots, 0);
+        EXPECT_LE(spots, 2000);
+    }
+
+    // Back to a small day: markers again, and no note.
+    list->setLines(BusyDay(3));
+    RunPendingEvents();
+    EXPECT_TRUE(shadings().empty());
+    EXPECT_EQ(qobject_cast<QScatterSeries*>(seriesOf()[0])->count(), 3);
+    EXPECT_FALSE(note->isVisibleTo(stat));
 }
 
 } // namespace
