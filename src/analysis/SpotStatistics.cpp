@@ -5,7 +5,12 @@
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
+#include "analysis/RunOnThreads.h"
+
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -109,11 +114,15 @@ std::optional<SpotLine> ReadSpotLine(std::string_view line) {
     return spot;
 }
 
-SpotStatistics ComputeSpotStatistics(const std::vector<std::string>& lines) {
+namespace {
+
+// The statistics of lines[from, to), their line numbers those of the whole list.
+SpotStatistics StatisticsOfLines(const std::vector<std::string>& lines, std::size_t from,
+                                 std::size_t to) {
     SpotStatistics statistics;
     std::unordered_map<std::string, std::size_t> reporterRow;
 
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         if (lines[i].empty())
             continue;
         const std::optional<SpotLine> read = ReadSpotLine(lines[i]);
@@ -167,4 +176,75 @@ SpotStatistics ComputeSpotStatistics(const std::vector<std::string>& lines) {
         }
     }
     return statistics;
+}
+
+// Adds the statistics of the lines that follow those of into, as if both had been computed
+// in one go: the counts add up, the series run on, and among equals the earlier line stays.
+void AppendStatistics(SpotStatistics& into, SpotStatistics&& later) {
+    into.spots += later.spots;
+    into.skippedLines += later.skippedLines;
+    for (std::size_t sector = 0; sector < into.sectorBands.size(); ++sector)
+        for (std::size_t band = 0; band < into.sectorBands[sector].size(); ++band)
+            into.sectorBands[sector][band] += later.sectorBands[sector][band];
+    into.ownLocatorSpots += later.ownLocatorSpots;
+    into.spotsWithoutDistance += later.spotsWithoutDistance;
+    for (std::size_t hour = 0; hour < into.spotsPerHour.size(); ++hour)
+        into.spotsPerHour[hour] += later.spotsPerHour[hour];
+    into.snrByTime.insert(into.snrByTime.end(), later.snrByTime.begin(), later.snrByTime.end());
+    into.distanceByTime.insert(into.distanceByTime.end(), later.distanceByTime.begin(),
+                               later.distanceByTime.end());
+    if (later.longest && (!into.longest || later.longest->value > into.longest->value))
+        into.longest = std::move(later.longest);
+    if (later.bestSnr && (!into.bestSnr || later.bestSnr->value > into.bestSnr->value))
+        into.bestSnr = std::move(later.bestSnr);
+
+    std::unordered_map<std::string_view, std::size_t> reporterRow;
+    for (std::size_t row = 0; row < into.reporters.size(); ++row)
+        reporterRow.emplace(into.reporters[row].callsign, row);
+    std::vector<ReporterSummary> newReporters;
+    for (ReporterSummary& reporter : later.reporters) {
+        const auto found = reporterRow.find(reporter.callsign);
+        if (found == reporterRow.end()) {
+            newReporters.push_back(std::move(reporter));
+            continue;
+        }
+        ReporterSummary& known = into.reporters[found->second];
+        known.spots += reporter.spots;
+        known.worstSnrDb = std::min(known.worstSnrDb, reporter.worstSnrDb);
+        if (reporter.bestSnrDb > known.bestSnrDb) {
+            known.bestSnrDb = reporter.bestSnrDb;
+            known.locator = std::move(reporter.locator);
+            known.distanceKm = reporter.distanceKm;
+            known.bearingDeg = reporter.bearingDeg;
+            known.bestLine = reporter.bestLine;
+        }
+    }
+    // Appended only now: the view keys above point into into.reporters.
+    std::move(newReporters.begin(), newReporters.end(), std::back_inserter(into.reporters));
+}
+
+} // namespace
+
+SpotStatistics ComputeSpotStatistics(const std::vector<std::string>& lines) {
+    return StatisticsOfLines(lines, 0, lines.size());
+}
+
+SpotStatistics ComputeSpotStatisticsOnThreads(const std::vector<std::string>& lines,
+                                              std::size_t slices) {
+    const std::size_t count
+        = std::clamp<std::size_t>(slices, 1, std::max<std::size_t>(lines.size(), 1));
+    std::vector<SpotStatistics> found(count);
+    RunOnThreads(count, [&](std::size_t k) {
+        found[k]
+            = StatisticsOfLines(lines, lines.size() * k / count, lines.size() * (k + 1) / count);
+    });
+    SpotStatistics statistics = std::move(found.front());
+    for (std::size_t k = 1; k < count; ++k)
+        AppendStatistics(statistics, std::move(found[k]));
+    return statistics;
+}
+
+std::size_t SpotStatisticsSlices(std::size_t lineCount) {
+    return std::clamp<std::size_t>(lineCount / LinesPerStatisticsSlice, 1,
+                                   std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }

@@ -114,6 +114,7 @@ struct ReporterSummary {
     std::int32_t distanceKm = 0; ///< of the best spot (km)
     std::int32_t bearingDeg = 0; ///< of the best spot (degrees)
     std::size_t bestLine = 0; ///< the best spot's line, from 0, in the lines given
+    friend bool operator==(const ReporterSummary&, const ReporterSummary&) = default;
 };
 
 /// A spot that stands out, with the reporter who heard it.
@@ -121,12 +122,14 @@ struct NotableSpot {
     std::int32_t value = 0; ///< the distance (km) or the SNR (dB)
     std::string reporter;
     std::size_t line = 0; ///< from 0, in the lines given
+    friend bool operator==(const NotableSpot&, const NotableSpot&) = default;
 };
 
 /// A point of a scatter chart over the time of day.
 struct TimeOfDayPoint {
     double hours = 0.0; ///< time of day (hours, 0 to just under 24)
     std::int32_t value = 0; ///< SNR (dB) or distance (km)
+    friend bool operator==(const TimeOfDayPoint&, const TimeOfDayPoint&) = default;
 };
 
 /// The statistics of a list of analysis lines.
@@ -150,9 +153,26 @@ struct SpotStatistics {
     std::optional<NotableSpot> longest;
     /// The highest SNR, the earliest line among equals.
     std::optional<NotableSpot> bestSnr;
+    friend bool operator==(const SpotStatistics&, const SpotStatistics&) = default;
 };
 
 /// Computes the statistics of the lines of the analysis list.
 ///
 /// @param[in] lines the list's lines, in order.
 [[nodiscard]] SpotStatistics ComputeSpotStatistics(const std::vector<std::string>& lines);
+
+/// ComputeSpotStatistics of a large list, its lines cut into slices of about the same count,
+/// each slice on a thread of its own; the slices' figures joined in order give the same
+/// statistics as the lines read in one go.
+///
+/// @param[in] lines the list's lines, in order.
+/// @param[in] slices the number of slices (1 or more; at most one per line).
+[[nodiscard]] SpotStatistics ComputeSpotStatisticsOnThreads(const std::vector<std::string>& lines,
+                                                            std::size_t slices);
+
+/// The least number of lines that a slice of ComputeSpotStatisticsOnThreads is worth.
+inline constexpr std::size_t LinesPerStatisticsSlice = 20000;
+
+/// The slices for a list: one per LinesPerStatisticsSlice lines, at least 1, and at most as many
+/// as the machine runs at once (up to 8).
+[[nodiscard]] std::size_t SpotStatisticsSlices(std::size_t lineCount);

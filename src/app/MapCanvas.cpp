@@ -101,29 +101,34 @@ std::optional<double> rowFrequencyMhz(const std::string& row) {
     return value;
 }
 
-// How near each of red, green and blue a pixel must be to the picture's caption colour to be
-// taken for its text, and how far around such a pixel the shading is left out (pixels): the
-// text's halo, and its smoothed edge.
-constexpr int CaptionColourTolerance = 32;
-constexpr int LabelClearancePx = 2;
+// The picture's labels: its text in the caption colour, and the light halo round it and the
+// corner boxes under it. A pixel whose red, green and blue each lie this near the caption
+// colour is text, one whose red, green and blue are all at least LabelHaloLeast is halo; the
+// shading is left out there and LabelClearancePx around, where the text's edges are smoothed.
+// No colour of land, sea, coast or ring in the picture is either.
+constexpr int CaptionColourTolerance = 48;
+constexpr int LabelHaloLeast = 240;
+constexpr int LabelClearancePx = 1;
 
-// The shading by cell with the labels of the picture under it left clear: every pixel within
-// LabelClearancePx of a pixel in the caption colour. A picture without such pixels (a white
-// map) leaves the shading whole.
-QImage WithLabelsLeftClear(const QImage& cells, const QImage& background) {
-    const QImage picture = background.convertToFormat(QImage::Format_RGB32);
-    const int width = std::min(cells.width(), picture.width());
-    const int height = std::min(cells.height(), picture.height());
+// The shading by cell with the labels of the picture under it left clear.
+QImage WithLabelsLeftClear(const QImage& cells, const QImage& picture) {
+    const QImage background = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(cells.width(), background.width());
+    const int height = std::min(cells.height(), background.height());
     const auto near
         = [](int value, int wanted) { return std::abs(value - wanted) <= CaptionColourTolerance; };
+    const auto isLabel = [&near](QRgb pixel) {
+        const bool text = near(qRed(pixel), MapPalette::Caption.red)
+            && near(qGreen(pixel), MapPalette::Caption.green)
+            && near(qBlue(pixel), MapPalette::Caption.blue);
+        const bool halo = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= LabelHaloLeast;
+        return text || halo;
+    };
     QImage clear = cells;
     for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(background.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const QRgb pixel = line[x];
-            if (!near(qRed(pixel), MapPalette::Caption.red)
-                || !near(qGreen(pixel), MapPalette::Caption.green)
-                || !near(qBlue(pixel), MapPalette::Caption.blue))
+            if (!isLabel(line[x]))
                 continue;
             for (int dy = std::max(0, y - LabelClearancePx);
                  dy <= std::min(height - 1, y + LabelClearancePx); ++dy) {
@@ -395,7 +400,9 @@ void MapCanvas::drawBackground() {
     const auto fillWhite = [this] {
         MapBitmap = QImage(MapRect.size(), QImage::Format_RGB32);
         MapBitmap.fill(Qt::white);
+        pictureUnderMap = false;
     };
+    pictureUnderMap = true;
     // The labels' font size must not follow the resolution written in the picture's header.
     const int dotsPerMeterX = qRound(logicalDpiX() * InchesPerMeter);
     const int dotsPerMeterY = qRound(logicalDpiY() * InchesPerMeter);
@@ -565,12 +572,16 @@ bool MapCanvas::shadingIsCurrent() const {
 
 void MapCanvas::drawShading() {
     makeBareMapIfPending();
+    // A white map has no labels to leave clear.
+    if (!pictureUnderMap) {
+        QPainter(&MapBitmap).drawImage(0, 0, shading->cells);
+        return;
+    }
     if (shading->shown.isNull() || shading->backgroundKey != MapBitmap.cacheKey()) {
         shading->backgroundKey = MapBitmap.cacheKey();
         shading->shown = WithLabelsLeftClear(shading->cells, MapBitmap);
     }
-    QPainter painter(&MapBitmap);
-    painter.drawImage(0, 0, shading->shown);
+    QPainter(&MapBitmap).drawImage(0, 0, shading->shown);
 }
 
 bool MapCanvas::drawBackgroundReportedOnce() {

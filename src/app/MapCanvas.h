@@ -164,7 +164,8 @@ public:
     /// square that holds a spot is filled with a colour of a sequential scale that is safe
     /// for colour-blind eyes (viridis, light yellow for one spot to dark violet for the most),
     /// by the logarithm of its count; a note says what the map shows. The picture's labels
-    /// (its text, in the caption colour, and a rim of their halo) stay clear of the shading.
+    /// (its text in the caption colour, their light halo and the corner boxes) stay clear of
+    /// the shading.
     /// @return the number of spots beyond the map radius.
     /// @throws ConversionError for a line whose distance or bearing is not an integer, as the
     ///   rings do.
@@ -273,6 +274,7 @@ private:
 
     mutable QImage MapBitmap; // made white on its first use (bareMapPending)
     mutable bool bareMapPending = true;
+    bool pictureUnderMap = false; // whether drawBackground drew a picture, not the white map
     MapMarkerStamps markerStamps; // draws the markers into MapBitmap
     QRect MapRect;
     MapCentre Centre;

@@ -8,7 +8,10 @@
 
 TimeOfDayDensityItem::TimeOfDayDensityItem(QChart* owner, QAbstractSeries* placing,
                                            const TimeOfDayDensity& counted, const QColor& colour)
-    : QGraphicsItem(owner), chart(owner), series(placing), density(counted),
+    : QGraphicsItem(owner),
+      chart(owner),
+      series(placing),
+      density(counted),
       cellImage(counted.columns, counted.rows, QImage::Format_ARGB32_Premultiplied) {
     cellImage.fill(Qt::transparent);
     for (int row = 0; row < density.rows; ++row)
@@ -21,13 +24,14 @@ TimeOfDayDensityItem::TimeOfDayDensityItem(QChart* owner, QAbstractSeries* placi
 QColor TimeOfDayDensityItem::shadeOf(int count, int most, const QColor& colour) {
     if (count <= 0)
         return Qt::transparent;
-    // log(1 + n) / log(1 + most): a lone point faint, the busiest cell opaque, as the map's
+    // log(1 + n) / log(1 + most): a lone point faint, the busiest cell strong, as the map's
     // shading weighs its cells.
-    const double share = most <= 1 ? 1.0
-                                   : (std::log(count + 1.0) - std::log(2.0))
-            / (std::log(most + 1.0) - std::log(2.0));
+    const double share = most <= 1
+        ? 1.0
+        : (std::log(count + 1.0) - std::log(2.0)) / (std::log(most + 1.0) - std::log(2.0));
     QColor shade = colour;
-    shade.setAlpha(static_cast<int>(std::lround(FaintestAlpha + (255 - FaintestAlpha) * share)));
+    shade.setAlpha(
+        static_cast<int>(std::lround(FaintestAlpha + (StrongestAlpha - FaintestAlpha) * share)));
     return shade;
 }
 
@@ -41,10 +45,10 @@ QRectF TimeOfDayDensityItem::cellsRect() const {
     const double halfStep = density.valueStep / 2.0;
     const QPointF low = chart->mapToPosition(
         QPointF(density.columnHours(0) - halfSlotHours, density.rowValue(0) - halfStep), series);
-    const QPointF high = chart->mapToPosition(QPointF(density.columnHours(density.columns - 1)
-                                                          + halfSlotHours,
-                                                      density.rowValue(density.rows - 1) + halfStep),
-                                              series);
+    const QPointF high
+        = chart->mapToPosition(QPointF(density.columnHours(density.columns - 1) + halfSlotHours,
+                                       density.rowValue(density.rows - 1) + halfStep),
+                               series);
     return QRectF(low, high).normalized();
 }
 
@@ -55,8 +59,9 @@ void TimeOfDayDensityItem::paint(QPainter* painter, const QStyleOptionGraphicsIt
     if (scaled.size() != target.size()) {
         // Along the time, more cells than pixels: averaged, so that no slot is dropped. Along
         // the values, each cell a band of whole pixels.
-        scaled = cellImage.scaled(target.width(), density.rows, Qt::IgnoreAspectRatio,
-                                  Qt::SmoothTransformation)
+        scaled = cellImage
+                     .scaled(target.width(), density.rows, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation)
                      .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     painter->save();

@@ -16,8 +16,10 @@ class QAbstractSeries;
 
 class TimeOfDayDensityItem : public QGraphicsItem {
 public:
-    /// The faintest shade, a cell of one point (0-255); the cell with the most is opaque.
+    /// The faintest shade, a cell of one point, and the strongest, the cell with the most
+    /// (opacity 0-255): the other series' cells still show through.
     static constexpr int FaintestAlpha = 40;
+    static constexpr int StrongestAlpha = 200;
 
     /// @param[in] chart the chart it is drawn in; it owns the item.
     /// @param[in] series the series whose axes place the cells; it stays in the chart.
@@ -27,8 +29,7 @@ public:
                          const QColor& colour);
 
     [[nodiscard]] QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     /// The colour a cell is shaded with: nothing (transparent) for no point.
     [[nodiscard]] static QColor shadeOf(int count, int most, const QColor& colour);

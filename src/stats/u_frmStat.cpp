@@ -199,7 +199,7 @@ void TfrmStat::setSide(SpotSide side) {
 
 void TfrmStat::setLines(std::vector<std::string> newLines) {
     lines = std::move(newLines);
-    stats = ComputeSpotStatistics(lines);
+    stats = ComputeSpotStatisticsOnThreads(lines, SpotStatisticsSlices(lines.size()));
     ui->lblSummary->setText(SummaryText(stats, linesSide));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tsMottakere),
                                  linesSide == SpotSide::Receiver ? tr("Sendere") : tr("Mottakere"));
@@ -426,10 +426,10 @@ void TfrmStat::drawTimeOfDay() {
     chart->addAxis(distanceAxis, Qt::AlignRight);
     distance->attachAxis(distanceAxis);
 
-    // The distance below the SNR: the SNR's cells are the fewer.
+    // The distance above the SNR, as its markers lie above the SNR's.
+    shadeTimeOfDay(chart, snr, stats.snrByTime, snrTicks, 1);
     shadeTimeOfDay(chart, distance, stats.distanceByTime, distanceTicks,
                    std::max(1, distanceTicks.step / DistanceRowsPerTick));
-    shadeTimeOfDay(chart, snr, stats.snrByTime, snrTicks, 1);
     const bool shaded
         = std::max(stats.snrByTime.size(), stats.distanceByTime.size()) > MostScatterPoints;
     ui->lblTimeOfDayNote->setText(

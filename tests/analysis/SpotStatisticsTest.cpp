@@ -303,4 +303,43 @@ TEST(AnalysisCsvTest, HeaderThenTheLinesAsTheyStand) {
               "time;reporter;locator;snr_db;power_dbm;distance_km;bearing_deg\n");
 }
 
+// The statistics read in slices, each on a thread, equal those read in one go, however the
+// lines are cut: reporters heard in several slices, ties of the best SNR and the longest
+// distance across a cut, lines that cannot be read, empty lines, spots without direction or
+// distance.
+TEST(SpotStatisticsOnThreads, EqualTheStatisticsReadInOneGo) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 97; ++i) {
+        const int minute = (i * 13) % 1440;
+        char line[96];
+        std::snprintf(line, sizeof line, "2022-05-10 %02d:%02d;QX%d;JO6%dHP;%d;37;%d;%d",
+                      minute / 60, minute % 60, i % 7, i % 10, -25 + (i * 7) % 36,
+                      i % 11 == 0 ? -1 : (i * 331) % 12000, i % 13 == 0 ? -1 : (i * 29) % 360);
+        lines.emplace_back(line);
+        if (i % 17 == 0)
+            lines.emplace_back("not a line");
+        if (i % 19 == 0)
+            lines.emplace_back();
+    }
+    // The best SNR and the longest distance come twice, far apart: the first must stay.
+    lines.push_back("2022-05-10 12:00;QX1;JO65HP;30;37;19000;10");
+    lines.insert(lines.begin() + 3, "2022-05-10 01:00;QX5;JO65HP;30;37;19000;10");
+    const SpotStatistics whole = ComputeSpotStatistics(lines);
+    ASSERT_EQ(whole.bestSnr->line, 3u);
+    ASSERT_EQ(whole.longest->line, 3u);
+    for (const std::size_t slices : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                     std::size_t{8}, lines.size(), lines.size() + 10}) {
+        SCOPED_TRACE(slices);
+        EXPECT_TRUE(ComputeSpotStatisticsOnThreads(lines, slices) == whole);
+    }
+    EXPECT_TRUE(ComputeSpotStatisticsOnThreads({}, 4) == ComputeSpotStatistics({}));
+}
+
+TEST(SpotStatisticsOnThreads, SliceOnlyLargeLists) {
+    EXPECT_EQ(SpotStatisticsSlices(0), 1u);
+    EXPECT_EQ(SpotStatisticsSlices(LinesPerStatisticsSlice * 2 - 1), 1u);
+    EXPECT_GE(SpotStatisticsSlices(LinesPerStatisticsSlice * 10), 1u);
+    EXPECT_LE(SpotStatisticsSlices(LinesPerStatisticsSlice * 10), 8u);
+}
+
 } // namespace

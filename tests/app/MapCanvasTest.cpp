@@ -217,24 +217,29 @@ TEST_F(MapCanvasTest, DensityFollowsTheEditedList) {
     EXPECT_NE(window.mapBitmap().pixel(352, 470), PictureColour.rgb());
 }
 
-// The picture's text, in its caption colour, shows through the shading with a rim of two
-// pixels round it; the rest of the cell is shaded.
-TEST_F(MapCanvasTest, DensityLeavesThePicturesTextClear) {
+// The picture's labels show through the shading: its text in the caption colour and its light
+// halo, each with a rim of a pixel round it; the rest of the cell is shaded.
+TEST_F(MapCanvasTest, DensityLeavesThePicturesLabelsClear) {
     QImage picture(TfrmMain::MapAreaSizePx, TfrmMain::MapAreaSizePx, QImage::Format_RGB32);
     picture.fill(PictureColour);
     const QColor caption(MapPalette::Caption.red, MapPalette::Caption.green,
                          MapPalette::Caption.blue);
+    const QColor halo(250, 250, 245);
     picture.setPixelColor(355, 235, caption); // inside the cell (352, 232)-(359, 239)
+    picture.setPixelColor(356, 467, halo); // inside the cell (352, 464)-(359, 471)
     ASSERT_TRUE(picture.save(TfrmMain::MapPicturePath, "BMP"));
     window.FormActivate();
-    analysisList()->setLines(DensityDay(2001));
+    analysisList()->setLines(DensityDay(2000));
     window.Update();
     const QImage& map = window.mapBitmap();
     EXPECT_EQ(map.pixelColor(355, 235), caption);
-    EXPECT_EQ(map.pixel(353, 233), PictureColour.rgb());
-    EXPECT_EQ(map.pixel(357, 237), PictureColour.rgb());
-    EXPECT_NE(map.pixel(352, 232), PictureColour.rgb());
-    EXPECT_NE(map.pixel(359, 239), PictureColour.rgb());
+    EXPECT_EQ(map.pixel(354, 234), PictureColour.rgb());
+    EXPECT_EQ(map.pixel(356, 236), PictureColour.rgb());
+    EXPECT_EQ(map.pixelColor(356, 467), halo);
+    EXPECT_EQ(map.pixel(355, 466), PictureColour.rgb());
+    EXPECT_EQ(map.pixel(357, 468), PictureColour.rgb());
+    for (const QPoint shaded : {QPoint(353, 233), QPoint(357, 237), QPoint(354, 465)})
+        EXPECT_NE(map.pixel(shaded), PictureColour.rgb()) << shaded.x() << ", " << shaded.y();
     EXPECT_EQ(map.pixel(352, 232), map.pixel(358, 238));
 }
 

@@ -639,16 +639,18 @@ const DensityCellCase DensityCellCases[] = {
 INSTANTIATE_TEST_SUITE_P(Points, TimeOfDayDensityCells, ::testing::ValuesIn(DensityCellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TimeOfDayDensityShade, FaintForOneSpotAndOpaqueForTheMost) {
+TEST(TimeOfDayDensityShade, FaintForOneSpotAndStrongForTheMost) {
     const QColor colour(0x37, 0x7e, 0xb8);
     EXPECT_EQ(TimeOfDayDensityItem::shadeOf(0, 50, colour).alpha(), 0);
     EXPECT_EQ(TimeOfDayDensityItem::shadeOf(1, 50, colour).alpha(),
               TimeOfDayDensityItem::FaintestAlpha);
-    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(50, 50, colour).alpha(), 255);
-    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(1, 1, colour).alpha(), 255);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(50, 50, colour).alpha(),
+              TimeOfDayDensityItem::StrongestAlpha);
+    EXPECT_EQ(TimeOfDayDensityItem::shadeOf(1, 1, colour).alpha(),
+              TimeOfDayDensityItem::StrongestAlpha);
     const int middle = TimeOfDayDensityItem::shadeOf(7, 50, colour).alpha();
     EXPECT_GT(middle, TimeOfDayDensityItem::FaintestAlpha);
-    EXPECT_LT(middle, 255);
+    EXPECT_LT(middle, TimeOfDayDensityItem::StrongestAlpha);
     EXPECT_EQ(TimeOfDayDensityItem::shadeOf(7, 50, colour).rgb(), colour.rgb());
 }
 
