@@ -6,6 +6,7 @@
 #include "app/VindroskApplication.h"
 
 #include "analysis/AnalysisLineFields.h"
+#include "analysis/RunOnThreads.h"
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
 #include "map/MapPictureTag.h"
@@ -25,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include <QFileInfo>
@@ -347,7 +349,7 @@ void MapCanvas::redraw() {
     markerPoints.clear();
     if (lines.size() > MostRingedLines) {
         // Rings would cover each other: the density of the spots instead.
-        beyondRim = drawDensity(lines);
+        beyondRim = drawDensity(lines, DensitySlices(lines.size()));
         redrawNotes.append(
             tr("%n spot vist som tetthet (mørkere: flere)", "", static_cast<int>(lines.size())));
     } else {
@@ -494,22 +496,53 @@ void MapCanvas::plotSpot(std::int32_t distanceKm, std::int32_t bearingDeg, std::
     markerStamps.draw(MapBitmap, p.x, p.y, number);
 }
 
-int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
+int MapCanvas::drawDensity(const std::vector<std::string>& lines, std::size_t slices) {
     makeBareMapIfPending();
     const int columns = (width() + DensityCellPx - 1) / DensityCellPx;
     const int rows = (height() + DensityCellPx - 1) / DensityCellPx;
-    std::vector<int> counts(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const std::size_t cellCount
+        = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    // The lines counted in slices, each on a thread; a slice stops at its first bad line, and
+    // the first slice's failure is the first bad line of all.
+    struct Slice {
+        std::vector<int> counts;
+        int beyondRim = 0;
+        std::exception_ptr failure;
+    };
+    const std::size_t sliceCount
+        = std::clamp<std::size_t>(slices, 1, std::max<std::size_t>(lines.size(), 1));
+    std::vector<Slice> sliced(sliceCount);
+    const int mapWidth = width();
+    const int mapHeight = height();
+    RunOnThreads(sliceCount, [&](std::size_t k) {
+        Slice& slice = sliced[k];
+        slice.counts.assign(cellCount, 0);
+        try {
+            for (std::size_t i = lines.size() * k / sliceCount;
+                 i < lines.size() * (k + 1) / sliceCount; ++i) {
+                const MapLineFields fields = MapFieldsOfLine(lines[i]);
+                const std::int32_t bearing = TextToInteger(fields.bearingText);
+                const std::int32_t distance = TextToInteger(fields.distanceText);
+                if (distance > mapRadiusKm)
+                    ++slice.beyondRim;
+                const PixelPoint p = PolarToPixel(distance, bearing, mapWidth, Centre, mapRadiusKm);
+                if (p.x < 0 || p.y < 0 || p.x >= mapWidth || p.y >= mapHeight)
+                    continue;
+                ++slice.counts[static_cast<std::size_t>(p.y / DensityCellPx * columns
+                                                        + p.x / DensityCellPx)];
+            }
+        } catch (...) {
+            slice.failure = std::current_exception();
+        }
+    });
+    std::vector<int> counts(cellCount);
     int beyondRim = 0;
-    for (const std::string& line : lines) {
-        const MapLineFields fields = MapFieldsOfLine(line);
-        const std::int32_t bearing = TextToInteger(fields.bearingText);
-        const std::int32_t distance = TextToInteger(fields.distanceText);
-        if (distance > mapRadiusKm)
-            ++beyondRim;
-        const PixelPoint p = PolarToPixel(distance, bearing, width(), Centre, mapRadiusKm);
-        if (p.x < 0 || p.y < 0 || p.x >= width() || p.y >= height())
-            continue;
-        ++counts[static_cast<std::size_t>(p.y / DensityCellPx * columns + p.x / DensityCellPx)];
+    for (const Slice& slice : sliced) {
+        if (slice.failure)
+            std::rethrow_exception(slice.failure);
+        for (std::size_t cell = 0; cell < cellCount; ++cell)
+            counts[cell] += slice.counts[cell];
+        beyondRim += slice.beyondRim;
     }
 
     DensityShading counted{linesRevision,
@@ -562,6 +595,11 @@ int MapCanvas::drawDensity(const std::vector<std::string>& lines) {
     shading = std::move(counted);
     drawShading();
     return beyondRim;
+}
+
+std::size_t MapCanvas::DensitySlices(std::size_t lineCount) {
+    return std::clamp<std::size_t>(lineCount / LinesPerDensitySlice, 1,
+                                   std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 bool MapCanvas::shadingIsCurrent() const {

@@ -166,10 +166,17 @@ public:
     /// by the logarithm of its count; a note says what the map shows. The picture's labels
     /// (its text in the caption colour, their light halo and the corner boxes) stay clear of
     /// the shading.
+    /// @param[in] slices the lines are counted in this many slices of about the same count,
+    ///   each on a thread of its own (1: all on the calling thread); the shading is the same.
     /// @return the number of spots beyond the map radius.
     /// @throws ConversionError for a line whose distance or bearing is not an integer, as the
-    ///   rings do.
-    int drawDensity(const std::vector<std::string>& lines);
+    ///   rings do: the first such line's.
+    int drawDensity(const std::vector<std::string>& lines, std::size_t slices = 1);
+    /// The least number of lines that a slice of drawDensity is worth.
+    static constexpr std::size_t LinesPerDensitySlice = 20000;
+    /// The slices of drawDensity for a list: one per LinesPerDensitySlice lines, at least 1, at
+    /// most as many as the machine runs at once (up to 8).
+    [[nodiscard]] static std::size_t DensitySlices(std::size_t lineCount);
 
     /// The note of the page, the first of the corner notes (empty: none); shown from the next
     /// paint on.

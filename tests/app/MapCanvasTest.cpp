@@ -202,6 +202,41 @@ TEST_F(MapCanvasTest, DensityIsCountedOncePerLineList) {
     EXPECT_TRUE(window.mapNotes().contains(QStringLiteral("2001 spot utenfor 500 km")));
 }
 
+// The density counted in slices on threads is the one counted in one go, and a bad line fails
+// it with the first bad line's message however the lines are cut.
+TEST_F(MapCanvasTest, DensityInSlicesIsTheDensityInOneGo) {
+    auto* canvas = window.findChild<MapCanvas*>("PaintBox1");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3001; ++i)
+        lines.push_back("t;A;B;1;2;" + std::to_string((i * 97) % 4500) + ";"
+                        + std::to_string((i * 31) % 360));
+    const auto drawn = [&](const std::vector<std::string>& day, std::size_t slices) {
+        canvas->drawBackground();
+        const int beyond = canvas->drawDensity(day, slices);
+        return std::pair{canvas->mapBitmap().copy(), beyond};
+    };
+    const auto [whole, beyondWhole] = drawn(lines, 1);
+    EXPECT_GT(beyondWhole, 0);
+    for (const std::size_t slices : {std::size_t{2}, std::size_t{3}, std::size_t{8}}) {
+        SCOPED_TRACE(slices);
+        const auto [sliced, beyondSliced] = drawn(lines, slices);
+        EXPECT_EQ(sliced, whole);
+        EXPECT_EQ(beyondSliced, beyondWhole);
+    }
+
+    lines[2000] = "t;A;B;1;2;far;10";
+    lines[2900] = "t;A;B;1;2;1000;west";
+    for (const std::size_t slices : {std::size_t{1}, std::size_t{2}, std::size_t{8}}) {
+        SCOPED_TRACE(slices);
+        try {
+            canvas->drawDensity(lines, slices);
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(std::string(error.what()), "\"far\" is an invalid integer");
+        }
+    }
+}
+
 // The window tells the map of every change of the list, the user's own edits too.
 TEST_F(MapCanvasTest, DensityFollowsTheEditedList) {
     analysisList()->setLines(DensityDay(2001));
