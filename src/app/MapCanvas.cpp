@@ -350,6 +350,7 @@ void MapCanvas::redraw() {
     if (lines.size() > MostRingedLines) {
         // Rings would cover each other: the density of the spots instead.
         beyondRim = drawDensity(lines, DensitySlices(lines.size()));
+        shading->ofLineSource = true;
         redrawNotes.append(
             tr("%n spot vist som tetthet (mørkere: flere)", "", static_cast<int>(lines.size())));
     } else {
@@ -553,7 +554,8 @@ int MapCanvas::drawDensity(const std::vector<std::string>& lines, std::size_t sl
                            beyondRim,
                            QImage(size(), QImage::Format_ARGB32_Premultiplied),
                            0,
-                           QImage()};
+                           QImage(),
+                           false};
     counted.cells.fill(Qt::transparent);
     const int most = *std::max_element(counts.begin(), counts.end());
     if (most > 0) {
@@ -603,8 +605,8 @@ std::size_t MapCanvas::DensitySlices(std::size_t lineCount) {
 }
 
 bool MapCanvas::shadingIsCurrent() const {
-    return shading && shading->linesRevision == linesRevision && shading->radiusKm == mapRadiusKm
-        && shading->centre.MapCentreX == Centre.MapCentreX
+    return shading && shading->ofLineSource && shading->linesRevision == linesRevision
+        && shading->radiusKm == mapRadiusKm && shading->centre.MapCentreX == Centre.MapCentreX
         && shading->centre.MapCentreY == Centre.MapCentreY && shading->size == size();
 }
 

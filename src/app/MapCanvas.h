@@ -238,6 +238,7 @@ private:
         QImage cells; // the shading alone, transparent where no spot is
         qint64 backgroundKey = 0; // the background that shown was made for
         QImage shown; // cells, with the background's labels left clear
+        bool ofLineSource = false; // counted by a redraw, not for lines handed to drawDensity
     };
     // The end of a redraw: the note of the spots beyond the rim, and the map shown.
     void finishRedraw(int beyondRim);

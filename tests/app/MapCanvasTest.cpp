@@ -235,6 +235,11 @@ TEST_F(MapCanvasTest, DensityInSlicesIsTheDensityInOneGo) {
             EXPECT_EQ(std::string(error.what()), "\"far\" is an invalid integer");
         }
     }
+    // The lines handed in are no part of the map's own: a redraw reads the list's.
+    canvas->drawDensity(DensityDay(2001), 1);
+    window.Update();
+    EXPECT_EQ(window.mapBitmap().pixel(352, 234), PictureColour.rgb());
+    EXPECT_TRUE(window.mapNotes().isEmpty());
 }
 
 // The window tells the map of every change of the list, the user's own edits too.
