@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -211,7 +211,7 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
             std::optional<std::uint64_t> rowsBeforeLimit;
             {
                 WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
-                struct stat status {};
+                struct stat status { };
                 if (::stat(options.pageFile->c_str(), &status) == 0 && S_ISREG(status.st_mode))
                     reader.reserve(static_cast<std::size_t>(status.st_size));
                 const auto feed = [&reader](std::string_view piece) {

@@ -241,20 +241,19 @@ const std::array<std::string, 256>& wattsTexts() {
 /// The 14 cells of the query page's row for one answer row, joined by ";", in the order of
 /// SpotRowField.
 std::string spotRow(const std::array<Cell, ColumnCount>& cells) {
-    static_assert(SpotRowIndex(SpotRowField::TimeStamp) == 0
-                  && SpotRowIndex(SpotRowField::Sender) == 1
-                  && SpotRowIndex(SpotRowField::FrequencyMhz) == 2
-                  && SpotRowIndex(SpotRowField::SnrDb) == 3 && SpotRowIndex(SpotRowField::Drift) == 4
-                  && SpotRowIndex(SpotRowField::SenderLocator) == 5
-                  && SpotRowIndex(SpotRowField::PowerDbm) == 6
-                  && SpotRowIndex(SpotRowField::PowerW) == 7
-                  && SpotRowIndex(SpotRowField::Reporter) == 8
-                  && SpotRowIndex(SpotRowField::ReporterLocator) == 9
-                  && SpotRowIndex(SpotRowField::DistanceKm) == 10
-                  && SpotRowIndex(SpotRowField::DistanceMiles) == 11
-                  && SpotRowIndex(SpotRowField::Mode) == 12
-                  && SpotRowIndex(SpotRowField::Version) == 13 && SpotRowFieldCount == 14,
-                  "the cells are written in the order of the spot row's fields");
+    static_assert(
+        SpotRowIndex(SpotRowField::TimeStamp) == 0 && SpotRowIndex(SpotRowField::Sender) == 1
+            && SpotRowIndex(SpotRowField::FrequencyMhz) == 2
+            && SpotRowIndex(SpotRowField::SnrDb) == 3 && SpotRowIndex(SpotRowField::Drift) == 4
+            && SpotRowIndex(SpotRowField::SenderLocator) == 5
+            && SpotRowIndex(SpotRowField::PowerDbm) == 6 && SpotRowIndex(SpotRowField::PowerW) == 7
+            && SpotRowIndex(SpotRowField::Reporter) == 8
+            && SpotRowIndex(SpotRowField::ReporterLocator) == 9
+            && SpotRowIndex(SpotRowField::DistanceKm) == 10
+            && SpotRowIndex(SpotRowField::DistanceMiles) == 11
+            && SpotRowIndex(SpotRowField::Mode) == 12 && SpotRowIndex(SpotRowField::Version) == 13
+            && SpotRowFieldCount == 14,
+        "the cells are written in the order of the spot row's fields");
     const std::int64_t frequencyHz = cells[FrequencyColumn].value;
     const std::int64_t powerDbm = cells[PowerColumn].value;
     const std::int64_t distanceKm = cells[DistanceColumn].value;
@@ -386,9 +385,7 @@ public:
     }
 
     /// Ends the reading as not JSON, where it stands (or at the given position).
-    [[noreturn]] void fail(std::size_t at = 0) {
-        throw NotJson{at != 0 ? at : position(), false};
-    }
+    [[noreturn]] void fail(std::size_t at = 0) { throw NotJson{at != 0 ? at : position(), false}; }
 
     /// Takes the result of a step; ends the reading as not JSON on an error.
     template <typename T> T take(simdjson::simdjson_result<T> result) {
@@ -461,8 +458,9 @@ public:
                 const std::string_view token = trimmed(take(document.raw_json_token()));
                 const auto [stop, error]
                     = std::from_chars(token.data(), token.data() + token.size(), real);
-                throw NotJson{position(), error == std::errc::result_out_of_range
-                                              && stop == token.data() + token.size()};
+                throw NotJson{position(),
+                              error == std::errc::result_out_of_range
+                                  && stop == token.data() + token.size()};
             }
             break;
         }
@@ -509,8 +507,9 @@ private:
             // A number past the range of a double is JSON still; anything else is not.
             const auto [stop, error]
                 = std::from_chars(token.data(), token.data() + token.size(), real);
-            throw NotJson{position(), error == std::errc::result_out_of_range
-                                          && stop == token.data() + token.size()};
+            throw NotJson{position(),
+                          error == std::errc::result_out_of_range
+                              && stop == token.data() + token.size()};
         }
         return cell;
     }
@@ -701,11 +700,10 @@ private:
                 frame.rows.back().second = rowEnd(frame.rows.back().first, at, ',');
             if (frame.rows.size() == expected.limit) {
                 // The number of rows is not known: the reading ends here.
-                refuse(!frame.columnsFailure.empty()
-                           ? frame.columnsFailure
-                           : "at least " + std::to_string(expected.limit + 1)
-                               + " rows, more than the " + std::to_string(expected.limit)
-                               + " asked for");
+                refuse(!frame.columnsFailure.empty() ? frame.columnsFailure
+                                                     : "at least "
+                               + std::to_string(expected.limit + 1) + " rows, more than the "
+                               + std::to_string(expected.limit) + " asked for");
             }
             frame.rows.emplace_back(at, 0);
             (void)row;
@@ -850,8 +848,8 @@ void WsprLiveAnswerReader::feed(std::string_view piece) {
     }
     // Room for the padding too, so that reading it whole copies nothing.
     if (body.capacity() < body.size() + piece.size() + simdjson::SIMDJSON_PADDING)
-        body.reserve(std::max(body.capacity() * 2,
-                              body.size() + piece.size() + simdjson::SIMDJSON_PADDING));
+        body.reserve(
+            std::max(body.capacity() * 2, body.size() + piece.size() + simdjson::SIMDJSON_PADDING));
     body.append(piece);
 }
 
@@ -878,9 +876,9 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
     const std::string frameFault = frame.failure();
     // The rows in slices, each on a thread of its own.
     const std::size_t rowCount = frame.rows.size();
-    const std::size_t slices = std::clamp<std::size_t>(
-        rowCount / RowsPerSlice, 1,
-        std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
+    const std::size_t slices
+        = std::clamp<std::size_t>(rowCount / RowsPerSlice, 1,
+                                  std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
     std::vector<RowsRead> found(slices);
     std::vector<std::string> rows(frameFault.empty() ? rowCount : 0);
     const auto readSlice = [&](std::size_t k) {

@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             std::string_view(error.what()).starts_with("Unexpected answer from wspr.live: "),
             "the refusal's message");
         FuzzRequire(piecesMessage == error.what(), "in pieces the same message");
-        const bool deep = std::count_if(body.begin(), body.end(),
-                                        [](char c) { return c == '[' || c == '{'; })
+        const bool deep
+            = std::count_if(body.begin(), body.end(), [](char c) { return c == '[' || c == '{'; })
             >= 1000;
         if (std::string_view(error.what()).find("the body is not JSON") != std::string_view::npos
             && !deep)
