@@ -8,6 +8,7 @@
 #include "text/AsciiText.h"
 #include "text/VisibleText.h"
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -452,16 +453,9 @@ public:
             (void)take(document.get_string());
             break;
         case od::json_type::number: {
-            double real = 0.0;
             if (document.get_int64().error() && document.get_uint64().error()
-                && document.get_double().get(real)) {
-                const std::string_view token = trimmed(take(document.raw_json_token()));
-                const auto [stop, error]
-                    = std::from_chars(token.data(), token.data() + token.size(), real);
-                throw NotJson{position(),
-                              error == std::errc::result_out_of_range
-                                  && stop == token.data() + token.size()};
-            }
+                && document.get_double().error())
+                (void)numberOfToken(trimmed(take(document.raw_json_token())));
             break;
         }
         case od::json_type::boolean:
@@ -504,12 +498,34 @@ private:
         } else if (value.get_double().get(real) == simdjson::SUCCESS) {
             cell.kind = RawCell::Float;
         } else {
-            // A number past the range of a double is JSON still; anything else is not.
-            const auto [stop, error]
-                = std::from_chars(token.data(), token.data() + token.size(), real);
-            throw NotJson{position(),
-                          error == std::errc::result_out_of_range
-                              && stop == token.data() + token.size()};
+            cell = numberOfToken(token);
+        }
+        return cell;
+    }
+
+    /// A number simdjson does not read (one of more digits than it takes, or past the range of
+    /// a double), read as nlohmann-json reads it.
+    RawCell numberOfToken(std::string_view token) {
+        RawCell cell;
+        cell.text = token;
+        nlohmann::json number;
+        try {
+            number = nlohmann::json::parse(token);
+        } catch (const nlohmann::json::out_of_range& error) {
+            throw NotJson{position(), error.id == 406}; // 406: past the range of a double
+        } catch (const nlohmann::json::parse_error&) {
+            fail();
+        }
+        if (number.is_number_unsigned()) {
+            cell.kind = RawCell::Unsigned;
+            cell.unsignedValue = number.get<std::uint64_t>();
+        } else if (number.is_number_integer()) {
+            cell.kind = RawCell::Negative;
+            cell.negativeValue = number.get<std::int64_t>();
+        } else if (number.is_number_float()) {
+            cell.kind = RawCell::Float;
+        } else {
+            fail();
         }
         return cell;
     }
@@ -531,7 +547,7 @@ struct MetaColumn {
 };
 
 /// What the answer holds around its rows, and where each row of "data" starts: read whole,
-/// every byte outside the rows to its JSON (the rows are read by RowReading).
+/// every byte outside the rows to its JSON (the rows are read by readRows).
 struct Frame {
     bool topNotObject = false;
     bool metaSeen = false;
@@ -691,7 +707,7 @@ private:
     }
 
     /// Notes where each row of "data" starts and ends, reading no further into it than its
-    /// lists and objects: RowReading reads each row whole.
+    /// lists and objects: readRows reads each row whole.
     void findRows(od::value list) {
         for (auto element : json.take(list.get_array())) {
             od::value row = json.take(std::move(element));

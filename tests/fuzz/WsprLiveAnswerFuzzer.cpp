@@ -7,7 +7,8 @@
 // no line end inside. The body read in pieces (cut where the bytes say, so every input cuts
 // its own way) gives the same rows, or the same message, as the body read whole. A second JSON
 // reader (nlohmann-json) agrees: an accepted body is JSON, and one refused as not JSON is not
-// (unless it nests deeper than the reader follows). A literal is
+// (unless it nests deeper than the reader follows, or holds a NUL byte, which nlohmann-json
+// takes for the end of its input). A literal is
 // refused only for a control byte; otherwise read back by ClickHouse's rules (a backslash takes the
 // next byte as it is) it is the text again.
 #include "FuzzCheck.h"
@@ -99,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         const bool deep
             = std::count_if(body.begin(), body.end(), [](char c) { return c == '[' || c == '{'; })
             >= 1000;
+        const bool holdsNul = body.find('\0') != std::string_view::npos;
         if (std::string_view(error.what()).find("the body is not JSON") != std::string_view::npos
-            && !deep)
+            && !deep && !holdsNul)
             FuzzRequire(!nlohmann::json::accept(body), "a body refused as not JSON is not JSON");
     }
 

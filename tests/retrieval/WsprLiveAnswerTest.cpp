@@ -108,6 +108,20 @@ TEST(WsprLiveSpotRows, KeepTheAnswersOrderUpToTheLimit) {
     EXPECT_TRUE(WsprLiveSpotRows(answer(Json::array()), 25).empty());
 }
 
+// Every JSON number is read, those of more digits than a double holds too; only one past a
+// double's range is refused.
+TEST(WsprLiveSpotRows, ReadNumbersOfManyDigits) {
+    const std::string rows = answer(Json::array({row()}));
+    for (const char* number :
+         {"0.2222222222222222222222223E0000000000000000000000000000000000000000",
+          "123456789012345678901234567890", "-0", "1e-999"}) {
+        SCOPED_TRACE(number);
+        std::string body = rows;
+        body.insert(body.rfind('}'), std::string(", \"elapsed\": ") + number);
+        EXPECT_EQ(WsprLiveSpotRows(body, 1).size(), 1u);
+    }
+}
+
 struct BadAnswerCase {
     const char* name;
     std::string body;
