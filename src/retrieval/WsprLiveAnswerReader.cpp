@@ -454,8 +454,12 @@ public:
             break;
         case od::json_type::number: {
             if (document.get_int64().error() && document.get_uint64().error()
-                && document.get_double().error())
-                (void)numberOfToken(trimmed(take(document.raw_json_token())));
+                && document.get_double().error()) {
+                // simdjson stands before the number still: the whole text must be it.
+                (void)numberOfToken(trimmed(
+                    text.substr(text.find_first_not_of(" \t\r\n") % (text.size() + 1))));
+                readWhole = true;
+            }
             break;
         }
         case od::json_type::boolean:
@@ -472,7 +476,7 @@ public:
     void checkEnd() {
         // Past the document's last structure mark, the reading stands outside it.
         const char* at = nullptr;
-        if (!document.current_location().get(at))
+        if (!readWhole && !document.current_location().get(at))
             fail();
     }
 
@@ -538,6 +542,7 @@ private:
     std::string_view body;
     std::string_view text;
     od::document document;
+    bool readWhole = false; ///< the document's text has been read whole, not by simdjson
 };
 
 /// One column of "meta".
