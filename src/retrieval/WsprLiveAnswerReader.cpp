@@ -888,6 +888,10 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
     };
     Frame frame;
     try {
+        // simdjson takes a NUL byte for the end of a number; JSON holds none anywhere.
+        const std::size_t nul = text.find('\0');
+        if (nul != std::string_view::npos)
+            throw NotJson{nul + 1, false};
         frame = FrameReading(whole, text, p.expected).read();
     } catch (const NotJson& fault) {
         refuse(notJsonText(fault));

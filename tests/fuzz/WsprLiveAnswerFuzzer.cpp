@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             = std::count_if(body.begin(), body.end(), [](char c) { return c == '[' || c == '{'; })
             >= 1000;
         const bool holdsNul = body.find('\0') != std::string_view::npos;
-        if (std::string_view(error.what()).find("the body is not JSON") != std::string_view::npos
+        if (std::string_view(error.what())
+                .starts_with("Unexpected answer from wspr.live: the body is not JSON")
             && !deep && !holdsNul)
             FuzzRequire(!nlohmann::json::accept(body), "a body refused as not JSON is not JSON");
     }

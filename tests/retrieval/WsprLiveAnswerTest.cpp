@@ -144,6 +144,8 @@ const BadAnswerCase badAnswerCases[] = {
     {"NotJson", "2022-05-10 12:22:00\tQX9ZZQ\n", "the body is not JSON (error at byte "},
     {"Empty", "", "the body is not JSON (error at byte 1)"},
     {"CutShort", answer(Json::array({row()})).substr(0, 200), "the body is not JSON"},
+    {"NulByteAfterANumber", "{\"meta\": [], \"rows\": 3" + std::string(1, '\0') + "}",
+     "the body is not JSON (error at byte 23)"},
     {"NotAnObject", "[1, 2]", "the body is not a JSONCompact object"},
     {"NumberBeyondRange", "{\"meta\": [], \"rows\": 1e999}",
      "the body holds a number beyond the range of a double"},
