@@ -223,22 +223,6 @@ void appendInteger(std::string& text, long long value) {
     text.append(digits, end);
 }
 
-/// The power in watts with three decimals, as printf's "%.3f" writes it, of every power in
-/// dBm an Int8 column holds.
-const std::array<std::string, 256>& wattsTexts() {
-    static const std::array<std::string, 256> texts = [] {
-        std::array<std::string, 256> made;
-        for (int dbm = -128; dbm < 128; ++dbm) {
-            const double watts = std::pow(10.0, static_cast<double>(dbm) / 10.0) / 1000.0;
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.3f", watts);
-            made[static_cast<std::size_t>(dbm + 128)] = buffer;
-        }
-        return made;
-    }();
-    return texts;
-}
-
 /// The 14 cells of the query page's row for one answer row, joined by ";", in the order of
 /// SpotRowField.
 std::string spotRow(const std::array<Cell, ColumnCount>& cells) {
@@ -280,7 +264,10 @@ std::string spotRow(const std::array<Cell, ColumnCount>& cells) {
     row += powerDbm < 0 ? '-' : '+';
     appendInteger(row, powerDbm < 0 ? -powerDbm : powerDbm);
     row += ';';
-    row.append(wattsTexts()[static_cast<std::size_t>(powerDbm + 128)]);
+    const double watts = std::pow(10.0, static_cast<double>(powerDbm) / 10.0) / 1000.0;
+    char wattsText[64];
+    std::snprintf(wattsText, sizeof wattsText, "%.3f", watts);
+    row.append(wattsText);
     row += ';';
     row.append(cells[ReporterColumn].text);
     row += ';';
