@@ -165,18 +165,30 @@ void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::strin
     streamed.reset();
     if (keep.pageLines)
         keptPageLines = SplitPageLines(answerBody);
-    std::vector<Slice> found(1);
-    Reading reading(dateText, Keep{false, false}, true, side);
-    for (const std::string& row : rows)
-        reading.found.span.add(row);
-    reading.found.span.totalRows = totalRows;
-    for (const std::string& row : rows) {
-        reading.analyseRow(row);
-        if (reading.found.failure)
-            break;
+    // In slices of rows, each on a thread of its own; the span counts every row, those after
+    // a failure too.
+    const std::size_t count
+        = std::clamp<std::size_t>(rows.size() / SpotRowsPerSlice, 1, DefaultThreads());
+    std::vector<Slice> found(count);
+    RunOnThreads(count, [&](std::size_t k) {
+        Reading reading(dateText, Keep{false, false}, true, side);
+        const std::size_t begin = rows.size() * k / count;
+        const std::size_t end = rows.size() * (k + 1) / count;
+        reading.found.text.reserve((end - begin) * 64);
+        for (std::size_t i = begin; i < end; ++i)
+            reading.found.span.add(rows[i]);
+        for (std::size_t i = begin; i < end && !reading.found.failure; ++i)
+            reading.analyseRow(rows[i]);
+        found[k] = reading.end();
+    });
+    AnswerSpan span;
+    for (Slice& slice : found) {
+        span.join(slice.span);
+        slice.span = {};
     }
-    found[0] = reading.end();
+    span.totalRows = totalRows;
     join(found);
+    answerSpan = std::move(span);
     if (keep.spotRows)
         keptSpotRows = std::move(rows);
 }

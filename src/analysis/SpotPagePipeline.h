@@ -68,9 +68,12 @@ public:
     [[nodiscard]] static unsigned DefaultThreads();
     /// The least length of a slice worth a thread of its own.
     static constexpr std::size_t DefaultSliceBytes = std::size_t{1} << 20;
+    /// The least number of spot rows worth a thread of their own.
+    static constexpr std::size_t SpotRowsPerSlice = 8192;
 
     /// Analyses spot rows as they stand, in place of a query page: those of a wspr.live
-    /// answer (no date filter, no table to look for).
+    /// answer (no date filter, no table to look for); many of them in slices on threads, as
+    /// analyseWholePage.
     /// @param[in] rows the spot rows; kept as the spot rows when asked for.
     /// @param[in] answerBody the answer the rows came from; its lines are the page's lines
     ///   when those are kept.

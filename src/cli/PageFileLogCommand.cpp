@@ -20,11 +20,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -203,16 +205,25 @@ int RunPageFileLogCommand(const CliOptions& options, TextOutput& out, TextOutput
         SpotPagePipeline pipeline(DateText(options.year, options.month, options.day), {},
                                   options.side);
         if (options.source == SpotSource::WsprLive) {
-            // A saved answer of wspr.live, read piece by piece as the fetch reads it.
-            WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
-            const auto feed = [&reader](std::string_view piece) {
-                reader.feed(piece);
-                return true;
-            };
-            if (!readPageFile(*options.pageFile, feed, errorText))
-                return output.fail(errorText);
-            std::vector<std::string> rows = reader.finish();
-            pipeline.analyseSpotRows(std::move(rows), {}, reader.rowsBeforeLimit());
+            // A saved answer of wspr.live, read piece by piece as the fetch reads it; the
+            // answer itself is let go before its rows are analysed.
+            std::vector<std::string> rows;
+            std::optional<std::uint64_t> rowsBeforeLimit;
+            {
+                WsprLiveAnswerReader reader(WsprLiveQuestionOf(options));
+                struct stat status { };
+                if (::stat(options.pageFile->c_str(), &status) == 0 && S_ISREG(status.st_mode))
+                    reader.reserve(static_cast<std::size_t>(status.st_size));
+                const auto feed = [&reader](std::string_view piece) {
+                    reader.feed(piece);
+                    return true;
+                };
+                if (!readPageFile(*options.pageFile, feed, errorText))
+                    return output.fail(errorText);
+                rows = reader.finish();
+                rowsBeforeLimit = reader.rowsBeforeLimit();
+            }
+            pipeline.analyseSpotRows(std::move(rows), {}, rowsBeforeLimit);
             return output.write(pipeline);
         }
         // A large page is read whole and analysed in slices; any other as it is read.

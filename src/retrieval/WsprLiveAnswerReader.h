@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// wspr.live's JSONCompact answer read as it arrives, piece by piece, with nlohmann-json's SAX
-// parser: the rows are kept as they come and the reading stops at the first row past the
-// limit, so an answer of millions of rows takes no more memory than the rows asked for.
-//
-// nlohmann-json parses from an input it pulls from; the pieces are pushed. The parser runs on
-// a thread of the reader's own, pulling each piece from the caller's feed, which waits until
-// the parser has taken the whole piece: the caller's piece is read where it lies, and however
-// the body is divided, the parser sees the same bytes and gives the same rows and the same
-// message.
+// wspr.live's JSONCompact answer, read with simdjson's On Demand parser once it has come
+// whole: first its frame (the columns, the count of rows, where each row of "data" starts),
+// every byte outside the rows read to its JSON; then the rows, each as a document of its own,
+// in slices on threads. The body is kept as it comes, up to the most bytes an answer of the
+// rows asked for may take (16 MiB beside 256 bytes a row): a longer one is refused at once.
 #pragma once
 
 #include "retrieval/WsprLiveQuery.h"
@@ -28,23 +24,28 @@ public:
     explicit WsprLiveAnswerReader(const WsprLiveQuestion& question);
     /// Reads an answer of at most limit rows, of any sender, band, date and reporter.
     explicit WsprLiveAnswerReader(std::size_t limit);
-    /// Ends the parser's thread, wherever the reading stands.
     ~WsprLiveAnswerReader();
     WsprLiveAnswerReader(const WsprLiveAnswerReader&) = delete;
     WsprLiveAnswerReader& operator=(const WsprLiveAnswerReader&) = delete;
 
-    /// Reads the next piece of the body; returns once the parser has taken all of it.
+    /// Makes room for a body of about this many bytes (a saved answer's size), so that
+    /// taking it on copies nothing.
+    void reserve(std::size_t bytes);
+
+    /// Takes on the next piece of the body.
     ///
-    /// @throws WsprLiveAnswerError as soon as the answer is known to be refused: a body that
-    ///   is not JSON up to here, or a row past the limit ("at least N rows, more than the L
-    ///   asked for"; the rest is not read). Any other fault is told by finish, as the
-    ///   answer's JSON must be whole before it is. Every later call throws the same.
+    /// @throws WsprLiveAnswerError for a body past the most an answer of the rows asked for
+    ///   may take: "the body is larger than B bytes, the most an answer of L rows may take"
+    ///   (the rest is not read). Every later call throws the same.
     void feed(std::string_view piece);
 
     /// Ends the body and gives its spot rows (WsprLiveSpotRows tells their shape).
     /// @throws WsprLiveAnswerError for an answer that is refused; the first fault in the order
     ///   WsprLiveSpotRows gives.
     [[nodiscard]] std::vector<std::string> finish();
+
+    /// After finish: the body as it came (the reader holds it no longer).
+    [[nodiscard]] std::string takeBody();
 
     /// After finish: how many rows the question finds, its LIMIT aside, as the answer's
     /// "rows_before_limit_at_least" says (ClickHouse writes it for a question with LIMIT);

@@ -16,16 +16,14 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
     HttpFetchOptions options = fetchOptions;
     options.readErrorStatusBody = true;
     WsprLiveAnswerReader reader(question);
-    std::string body;
     std::string refusal; // the reader's message, once it has refused the answer
     std::exception_ptr thrown; // anything else that ended the reading (no memory, for one)
-    // Each piece of the body as it comes: read at once, so that an answer of too many rows
-    // ends at the first row past the limit, and kept for the page view. False ends the
-    // transfer; nothing is thrown through the HTTP client.
-    const auto onBody = [&reader, &body, &refusal, &thrown](std::string_view piece) {
+    // Each piece of the body as it comes, to the reader, which keeps it (for the page view
+    // too) up to the most an answer of the rows asked for may take. False ends the transfer;
+    // nothing is thrown through the HTTP client.
+    const auto onBody = [&reader, &refusal, &thrown](std::string_view piece) {
         try {
             reader.feed(piece);
-            body += piece;
         } catch (const WsprLiveAnswerError& error) {
             refusal = error.what();
             return false;
@@ -58,6 +56,6 @@ bool FetchWsprLiveAnswer(const std::string& address, const WsprLiveQuestion& que
         return false;
     }
     answer.rowsBeforeLimit = reader.rowsBeforeLimit();
-    answer.body = std::move(body);
+    answer.body = reader.takeBody();
     return true;
 }

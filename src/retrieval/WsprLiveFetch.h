@@ -20,9 +20,9 @@ struct WsprLiveAnswer {
     std::optional<std::uint64_t> rowsBeforeLimit;
 };
 
-/// Fetches the answer to a question and reads its spot rows as they arrive, as
-/// WsprLiveAnswerReader reads them: every row must be for the asked date, sender, band and
-/// reporter, and an answer of more rows than asked for ends at the first row past the limit.
+/// Fetches the answer to a question and reads its spot rows, as WsprLiveAnswerReader reads
+/// them: every row must be for the asked date, sender, band and reporter, and an answer longer
+/// than the rows asked for may take ends there.
 ///
 /// @param[in] address the question's address (BuildWsprLiveQueryAddress).
 /// @param[in] question the question asked there.

@@ -235,8 +235,8 @@ TEST_F(CliProcess, UnreadablePageFails) {
 // A page from anything that can be read is bounded by the fetch's body limit: a device, a
 // FIFO and a pipe that never end, a sparse file one byte too long. Each run is bounded in time,
 // so a reading that went on for ever fails the test instead of holding it. (A saved answer of
-// wspr.live meets its reader's own bounds first: nothing that is not JSON, 16 MiB without a
-// value, a row past the limit.)
+// wspr.live meets its reader's own bound first: the most an answer of the rows asked for may
+// take.)
 TEST_F(CliProcess, PageFromAStreamIsBounded) {
     const fs::path fifo = folder / "endless-fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -968,8 +968,8 @@ TEST_F(CliProcess, WsprLivePageOfAnotherQuestionIsRefused) {
               "(2022-99-99 99:99:99)\n");
 }
 
-// An answer of 255 MB of empty rows is read up to the first row past the limit, as it comes:
-// it never takes the memory of the whole.
+// An answer of 255 MB of empty rows is read only up to the most an answer of the rows asked
+// for may take: it never takes the memory of the whole.
 TEST_F(CliProcess, WsprLivePageOfManyRowsEndsAtTheLimit) {
     const fs::path path = folder / "many-rows.json";
     {
@@ -989,8 +989,8 @@ TEST_F(CliProcess, WsprLivePageOfManyRowsEndsAtTheLimit) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "vindrosk-cli: Unexpected answer from wspr.live: at least 101 rows, "
-              "more than the 100 asked for\n");
+              "vindrosk-cli: Unexpected answer from wspr.live: the body is larger than 16802816 "
+              "bytes, the most an answer of 100 rows may take\n");
     if (PeakMemoryMeaningful) {
         EXPECT_LT(result.peakMemoryKb * 1024, 150'000'000) << "peak resident memory";
     }

@@ -5,7 +5,10 @@
 // Checked: an answer is refused only with WsprLiveAnswerError; an accepted one gives at most
 // the limit of rows, each of 14 cells whose first is a "yyyy-mm-dd hh:mm" time stamp and with
 // no line end inside. The body read in pieces (cut where the bytes say, so every input cuts
-// its own way) gives the same rows, or the same message, as the body read whole. A literal is
+// its own way) gives the same rows, or the same message, as the body read whole. A second JSON
+// reader (nlohmann-json) agrees: an accepted body is JSON, and one refused as not JSON is not
+// (unless it nests deeper than the reader follows, or holds a NUL byte, which nlohmann-json
+// takes for the end of its input). A literal is
 // refused only for a control byte; otherwise read back by ClickHouse's rules (a backslash takes the
 // next byte as it is) it is the text again.
 #include "FuzzCheck.h"
@@ -13,6 +16,8 @@
 #include "retrieval/WsprLiveAnswer.h"
 #include "retrieval/WsprLiveAnswerReader.h"
 #include "retrieval/WsprLiveQuery.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -77,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::vector<std::string> piecesRows = readInPieces(body, limit, piecesMessage);
     try {
         const std::vector<std::string> rows = WsprLiveSpotRows(body, limit);
+        FuzzRequire(nlohmann::json::accept(body), "an accepted body is JSON");
         FuzzRequire(piecesMessage.empty() && piecesRows == rows, "in pieces the same rows");
         FuzzRequire(rows.size() <= limit, "no more rows than the limit");
         for (const std::string& row : rows) {
@@ -91,6 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             std::string_view(error.what()).starts_with("Unexpected answer from wspr.live: "),
             "the refusal's message");
         FuzzRequire(piecesMessage == error.what(), "in pieces the same message");
+        const bool deep
+            = std::count_if(body.begin(), body.end(), [](char c) { return c == '[' || c == '{'; })
+            >= 1000;
+        const bool holdsNul = body.find('\0') != std::string_view::npos;
+        if (std::string_view(error.what())
+                .starts_with("Unexpected answer from wspr.live: the body is not JSON")
+            && !deep && !holdsNul)
+            FuzzRequire(!nlohmann::json::accept(body), "a body refused as not JSON is not JSON");
     }
 
     try {

@@ -108,6 +108,20 @@ TEST(WsprLiveSpotRows, KeepTheAnswersOrderUpToTheLimit) {
     EXPECT_TRUE(WsprLiveSpotRows(answer(Json::array()), 25).empty());
 }
 
+// Every JSON number is read, those of more digits than a double holds too; only one past a
+// double's range is refused.
+TEST(WsprLiveSpotRows, ReadNumbersOfManyDigits) {
+    const std::string rows = answer(Json::array({row()}));
+    for (const char* number :
+         {"0.2222222222222222222222223E0000000000000000000000000000000000000000",
+          "123456789012345678901234567890", "-0", "1e-999"}) {
+        SCOPED_TRACE(number);
+        std::string body = rows;
+        body.insert(body.rfind('}'), std::string(", \"elapsed\": ") + number);
+        EXPECT_EQ(WsprLiveSpotRows(body, 1).size(), 1u);
+    }
+}
+
 struct BadAnswerCase {
     const char* name;
     std::string body;
@@ -130,6 +144,8 @@ const BadAnswerCase badAnswerCases[] = {
     {"NotJson", "2022-05-10 12:22:00\tQX9ZZQ\n", "the body is not JSON (error at byte "},
     {"Empty", "", "the body is not JSON (error at byte 1)"},
     {"CutShort", answer(Json::array({row()})).substr(0, 200), "the body is not JSON"},
+    {"NulByteAfterANumber", "{\"meta\": [], \"rows\": 3" + std::string(1, '\0') + "}",
+     "the body is not JSON (error at byte 23)"},
     {"NotAnObject", "[1, 2]", "the body is not a JSONCompact object"},
     {"NumberBeyondRange", "{\"meta\": [], \"rows\": 1e999}",
      "the body holds a number beyond the range of a double"},
@@ -326,24 +342,18 @@ TEST(WsprLiveAnswerReader, KeepsTheRowsBeforeTheLimit) {
     }
 }
 
-// The row past the limit ends the reading in the feed that brings it: what follows is never
-// read, broken or not.
+// The row past the limit ends the reading there: the rows after it are never read, broken
+// or not, and every later call says the same.
 TEST(WsprLiveAnswerReader, StopsAtTheFirstRowPastTheLimit) {
-    const std::string head
-        = "{\"meta\": " + meta().dump() + ", \"data\": [" + row().dump() + "," + row().dump() + ",";
+    const std::string body = "{\"meta\": " + meta().dump() + ", \"data\": [" + row().dump() + ","
+        + row().dump() + ",[tru, 3], [nul]]}";
     WsprLiveAnswerReader reader(2);
-    reader.feed(head);
+    reader.feed(body);
     const std::string message
         = "Unexpected answer from wspr.live: at least 3 rows, more than the 2 asked for";
-    try {
-        reader.feed("[\"no JSON follows");
-        ADD_FAILURE() << "the third row was taken";
-    } catch (const WsprLiveAnswerError& error) {
-        EXPECT_EQ(error.what(), message);
-    }
-    for (int again = 0; again < 2; ++again) {
+    for (int again = 0; again < 3; ++again) {
         try {
-            again == 0 ? reader.feed("]]}") : (void)reader.finish();
+            again == 1 ? reader.feed("]]}") : (void)reader.finish();
             ADD_FAILURE() << "read on";
         } catch (const WsprLiveAnswerError& error) {
             EXPECT_EQ(error.what(), message);
@@ -418,8 +428,8 @@ constexpr bool PeakMemoryMeaningful = true;
 
 /// Feeds 255 MB of empty rows in 64 KiB pieces, in a child process: the rows of "data", or
 /// those of a key the reader passes over, before a "data" of one row. Returns the child's peak
-/// resident memory in bytes, and its outcome as 0 (refused at the limit), 1 (read), 3 (refused
-/// as a run without a value), 2 (anything else).
+/// resident memory in bytes, and its outcome as 0 (refused for its size), 1 (read), 2
+/// (anything else).
 std::pair<long, int> peakOfManyEmptyRows(bool inData) {
     const pid_t child = fork();
     if (child == 0) {
@@ -436,9 +446,10 @@ std::pair<long, int> peakOfManyEmptyRows(bool inData) {
             status = reader.finish().size() == 1 ? 1 : 2;
         } catch (const WsprLiveAnswerError& error) {
             const std::string message = error.what();
-            status = message.ends_with("at least 501 rows, more than the 500 asked for") ? 0
-                : message.find("runs on for more than 16 MiB without a value") != std::string::npos
-                ? 3
+            // 16 MiB beside 256 bytes for each of the 500 rows.
+            status = message.ends_with("the body is larger than 16905216 bytes, the most an "
+                                       "answer of 500 rows may take")
+                ? 0
                 : 2;
         } catch (...) { }
         _exit(status);
@@ -453,13 +464,12 @@ std::pair<long, int> peakOfManyEmptyRows(bool inData) {
 TEST(WsprLiveAnswerReader, ReadsManyEmptyRowsInLittleMemory) {
     if (!PeakMemoryMeaningful)
         GTEST_SKIP() << "peak memory not meaningful under AddressSanitizer";
-    const auto [rowsPeak, rowsOutcome] = peakOfManyEmptyRows(true);
-    EXPECT_EQ(rowsOutcome, 0);
-    EXPECT_LT(rowsPeak, 150'000'000);
-    // Passed over, the rows would still be held by the parser: refused after 16 MiB of them.
-    const auto [passedOverPeak, passedOverOutcome] = peakOfManyEmptyRows(false);
-    EXPECT_EQ(passedOverOutcome, 3);
-    EXPECT_LT(passedOverPeak, 150'000'000);
+    for (const bool inData : {true, false}) {
+        SCOPED_TRACE(inData ? "rows of data" : "rows passed over");
+        const auto [peak, outcome] = peakOfManyEmptyRows(inData);
+        EXPECT_EQ(outcome, 0);
+        EXPECT_LT(peak, 150'000'000);
+    }
 }
 
 } // namespace
