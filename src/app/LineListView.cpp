@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -320,9 +321,19 @@ void LineListView::buildDocument() const {
 // ---- the list form's geometry and painting ------------------------------------------------
 
 qreal LineListView::listLineHeight() const {
-    // A line of the document's layout, its leading included.
+    // A line of the document's layout, its leading included, rounded up as the layout does.
     const QFontMetricsF metrics(font());
-    return metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
+    return std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
+}
+
+qreal LineListView::listLineWidth(const std::string& line) const {
+    // The width the document's layout gives the line, with its margins.
+    QTextLayout layout(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())),
+                       font());
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    layout.endLayout();
+    return text.naturalTextWidth() + 2 * document()->documentMargin();
 }
 
 qreal LineListView::listTopY() const {
@@ -338,7 +349,8 @@ int LineListView::listLineAt(int y) const {
 qreal LineListView::listColumnX(int line, int column) const {
     const std::string& text = (*listLines)[static_cast<std::size_t>(line)];
     const QString before = QString::fromLatin1(text.data(), std::min<int>(column, text.size()));
-    return document()->documentMargin() - listLeft + QFontMetricsF(font()).horizontalAdvance(before);
+    return document()->documentMargin() - listLeft
+        + QFontMetricsF(font()).horizontalAdvance(before);
 }
 
 int LineListView::listColumnAt(int line, int x) const {
@@ -365,16 +377,18 @@ void LineListView::updateListScrollBars() {
     int maximum = 0;
     int pageStep = 0;
     if (isVisible()) {
-        // The lines that fit from the bottom up, the one cut at the top counted, as the
-        // document's layout counts them.
+        // The lines that fit whole from the bottom up, as the document's layout counts them.
+        // The layout lays these lines out, and so widens its range by them.
         const qreal visible = viewport()->rect().height() - margin - 1;
         qreal y = 0;
         int fit = 0;
         for (int i = count - 1; i >= 0; --i) {
+            listWidestPx
+                = std::max(listWidestPx, listLineWidth((*listLines)[static_cast<std::size_t>(i)]));
             y += i == count - 1 ? height + margin : height;
-            ++fit;
             if (y > visible)
                 break;
+            ++fit;
         }
         maximum = std::max(0, count - fit);
         pageStep = fit;
@@ -444,7 +458,7 @@ void LineListView::paintEvent(QPaintEvent* event) {
     for (int i = listTop; i < count && top <= viewport()->height(); ++i, top += height) {
         const std::string& line = (*listLines)[static_cast<std::size_t>(i)];
         const QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-        widest = std::max(widest, metrics.horizontalAdvance(text) + 2 * margin);
+        widest = std::max(widest, listLineWidth(line));
         if (top + height < area.top() || top > area.bottom())
             continue;
         painter.drawText(QPointF(margin - listLeft, top + metrics.ascent()), text);
@@ -521,8 +535,8 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
         const int page = std::max(1, verticalScrollBar()->pageStep());
         const bool toEnds = event->modifiers() & Qt::ControlModifier;
         const int last = static_cast<int>(listLines->size()) - 1;
-        const int length =
-            static_cast<int>((*listLines)[static_cast<std::size_t>(listCursorRow)].size());
+        const int length
+            = static_cast<int>((*listLines)[static_cast<std::size_t>(listCursorRow)].size());
         switch (event->key()) {
         case Qt::Key_Up:
             moveListCursor(listCursorRow - 1, listCursorColumn);

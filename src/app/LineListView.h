@@ -111,6 +111,7 @@ private:
     // The list form's geometry: the height of a line, the top of the first line shown, the
     // lines that fit, and the scroll bars' ranges as the document would give them.
     [[nodiscard]] qreal listLineHeight() const;
+    [[nodiscard]] qreal listLineWidth(const std::string& line) const;
     [[nodiscard]] qreal listTopY() const;
     [[nodiscard]] int listLineAt(int y) const;
     [[nodiscard]] int listColumnAt(int line, int x) const;
