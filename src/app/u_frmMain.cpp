@@ -739,7 +739,7 @@ void TfrmMain::SaveListClick() {
         tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string text = AnalysisCsvText(ui->SynEdit3->lines(), shownSide);
+    const std::string text = AnalysisCsvText(*ui->SynEdit3->sharedLines(), shownSide);
     QString errorText;
     const bool saved = saveWholeFile(
         path,
