@@ -78,6 +78,26 @@ struct Pair {
     }
 };
 
+// The pixels in which the two views' pictures differ; with a name, a picture that differs is
+// saved for a look.
+int DifferingPixels(Pair& pair, const char* name = nullptr) {
+    pair.list.grab(); // a first paint lays out (and may widen the range), as on the screen
+    pair.document.grab();
+    const QImage list = pair.list.grab().toImage();
+    const QImage document = pair.document.grab().toImage();
+    if (list.size() != document.size())
+        return list.width() * list.height();
+    int differing = 0;
+    for (int y = 0; y < list.height(); ++y)
+        for (int x = 0; x < list.width(); ++x)
+            differing += list.pixel(x, y) != document.pixel(x, y);
+    if (differing != 0 && name) {
+        list.save(QStringLiteral("list-%1.png").arg(QString::fromLatin1(name)));
+        document.save(QStringLiteral("document-%1.png").arg(QString::fromLatin1(name)));
+    }
+    return differing;
+}
+
 TEST(LineListFormTest, ReadsGiveWhatTheDocumentGives) {
     const struct {
         const char* name;
@@ -137,6 +157,23 @@ TEST(LineListFormTest, ScrollBarsAreTheDocumentsOwn) {
     }
 }
 
+// A click on the scroll bar's track pages the list from where it stands, either way.
+TEST(LineListFormTest, TrackClicksPageTheList) {
+    Pair pair(LargeList());
+    pair.scrollTo(5000);
+    QScrollBar* bar = pair.list.verticalScrollBar();
+    const int page = bar->pageStep();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), 5000 + page);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->value(), 5000 - page);
+    // What it shows is what the document shows there.
+    pair.document.verticalScrollBar()->setValue(bar->value());
+    EXPECT_EQ(DifferingPixels(pair), 0);
+    EXPECT_TRUE(pair.list.holdsList());
+}
+
 // The list form paints the pixels the document paints, line numbers and margins included.
 TEST(LineListFormTest, PaintsThePixelsTheDocumentPaints) {
     const struct {
@@ -152,20 +189,7 @@ TEST(LineListFormTest, PaintsThePixelsTheDocumentPaints) {
         SCOPED_TRACE(c.name);
         Pair pair(LargeList(), c.numbered);
         pair.scrollTo(c.top, c.left);
-        pair.list.grab();
-        pair.document.grab();
-        const QImage list = pair.list.grab().toImage();
-        const QImage document = pair.document.grab().toImage();
-        ASSERT_EQ(list.size(), document.size());
-        int differing = 0;
-        for (int y = 0; y < list.height(); ++y)
-            for (int x = 0; x < list.width(); ++x)
-                differing += list.pixel(x, y) != document.pixel(x, y);
-        EXPECT_EQ(differing, 0);
-        if (differing != 0) {
-            list.save(QStringLiteral("list-%1.png").arg(QString::fromLatin1(c.name)));
-            document.save(QStringLiteral("document-%1.png").arg(QString::fromLatin1(c.name)));
-        }
+        EXPECT_EQ(DifferingPixels(pair, c.name), 0);
     }
 }
 
