@@ -64,6 +64,9 @@ QString joinedLines(const std::vector<std::string>& lines) {
 bool isListNavigation(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -71,9 +74,6 @@ bool isListNavigation(const QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         return modifiers == Qt::NoModifier;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
     default:
         return false;
     }
@@ -99,13 +99,15 @@ bool needsDocument(const QKeyEvent* event) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
+        // With Ctrl alone they move nothing in the document either.
+        return (event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        // With Shift (a selection) or Ctrl (by words, or scrolling): the document's own moves.
+        // With Shift (a selection) or Ctrl (by words): the document's own moves.
         return true;
     default:
         break;
@@ -533,7 +535,7 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
     settleList();
     if (listLines && isListNavigation(event)) {
         const int page = std::max(1, verticalScrollBar()->pageStep());
-        const bool toEnds = event->modifiers() & Qt::ControlModifier;
+        const bool withControl = event->modifiers() & Qt::ControlModifier;
         const int last = static_cast<int>(listLines->size()) - 1;
         const int length
             = static_cast<int>((*listLines)[static_cast<std::size_t>(listCursorRow)].size());
@@ -565,10 +567,10 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
             moveListCursor(listCursorRow + page, listCursorColumn);
             break;
         case Qt::Key_Home:
-            moveListCursor(toEnds ? 0 : listCursorRow, 0);
+            moveListCursor(withControl ? 0 : listCursorRow, 0);
             break;
         case Qt::Key_End:
-            moveListCursor(toEnds ? last : listCursorRow, INT_MAX);
+            moveListCursor(withControl ? last : listCursorRow, INT_MAX);
             break;
         default:
             break;

@@ -238,6 +238,11 @@ TEST(LineListFormTest, KeysMoveTheCursorLineAsInTheDocument) {
          {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}},
         {"CtrlEndThenDown", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Down, {}}}},
         {"DownPastAScreen", KeyList(40, {Qt::Key_Down, {}})},
+        {"CtrlDownMovesNothing", KeyList(3, {Qt::Key_Down, Qt::ControlModifier})},
+        {"CtrlDownCtrlUp",
+         {{Qt::Key_Down, Qt::ControlModifier},
+          {Qt::Key_Down, Qt::ControlModifier},
+          {Qt::Key_Up, Qt::ControlModifier}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
