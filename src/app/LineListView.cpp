@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 namespace {
@@ -273,6 +275,7 @@ void LineListView::takeLines(std::vector<std::string>&& lines) {
     listLeft = 0;
     listCursorRow = 0;
     listCursorColumn = 0;
+    listAnchorColumn = -1;
     listWidestPx = 0;
     listPressed = false;
     if (listAsGiven && hasFocus())
@@ -306,7 +309,12 @@ void LineListView::buildDocument() const {
         self->setPlainText(joinedLines(*lines));
         if (listAsGiven) {
             QTextCursor cursor(document()->findBlockByNumber(listCursorRow));
-            cursor.setPosition(cursor.position() + listCursorColumn);
+            const int start = cursor.position();
+            if (listAnchorColumn >= 0)
+                cursor.setPosition(start + listAnchorColumn);
+            cursor.setPosition(start + listCursorColumn,
+                               listAnchorColumn >= 0 ? QTextCursor::KeepAnchor
+                                                     : QTextCursor::MoveAnchor);
             self->setTextCursor(cursor);
             verticalScrollBar()->setValue(listTop);
             horizontalScrollBar()->setValue(listLeft);
@@ -463,7 +471,24 @@ void LineListView::paintEvent(QPaintEvent* event) {
         widest = std::max(widest, listLineWidth(line));
         if (top + height < area.top() || top > area.bottom())
             continue;
-        painter.drawText(QPointF(margin - listLeft, top + metrics.ascent()), text);
+        if (i == listCursorRow && listAnchorColumn >= 0) {
+            // The selected word, laid out and drawn as the document draws a selection.
+            QTextLayout layout(text, font());
+            layout.beginLayout();
+            QTextLine laid = layout.createLine();
+            laid.setLeadingIncluded(true);
+            laid.setPosition(QPointF(margin, 0));
+            layout.endLayout();
+            const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+            QTextLayout::FormatRange selection;
+            selection.start = std::min(listAnchorColumn, listCursorColumn);
+            selection.length = std::abs(listCursorColumn - listAnchorColumn);
+            selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+            selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+            layout.draw(&painter, QPointF(-listLeft, top), {selection}, area);
+        } else {
+            painter.drawText(QPointF(margin - listLeft, top + metrics.ascent()), text);
+        }
         if (i == listCursorRow && caretShown && hasFocus())
             painter.fillRect(QRectF(listColumnX(i, listCursorColumn), top, cursorWidth(),
                                     metrics.ascent() + metrics.descent()),
@@ -484,6 +509,7 @@ void LineListView::moveListCursor(int line, int column) {
     column = std::clamp(column, 0,
                         static_cast<int>((*listLines)[static_cast<std::size_t>(line)].size()));
     const bool moved = line != listCursorRow || column != listCursorColumn;
+    listAnchorColumn = -1;
     listCursorRow = line;
     listCursorColumn = column;
     caretShown = true;
@@ -493,6 +519,28 @@ void LineListView::moveListCursor(int line, int column) {
     viewport()->update();
     if (moved)
         emit cursorPositionChanged();
+}
+
+void LineListView::selectListWord() {
+    // The document's own word rule, asked of a document of the one line.
+    const std::string& line = (*listLines)[static_cast<std::size_t>(listCursorRow)];
+    QTextDocument one(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    QTextCursor word(&one);
+    word.setPosition(listCursorColumn);
+    word.select(QTextCursor::WordUnderCursor);
+    if (!word.hasSelection())
+        return;
+    moveListCursor(listCursorRow, word.position());
+    listAnchorColumn = word.anchor();
+    viewport()->update();
+}
+
+QString LineListView::listSelectedText() const {
+    if (!listLines || listAnchorColumn < 0)
+        return {};
+    const std::string& line = (*listLines)[static_cast<std::size_t>(listCursorRow)];
+    const int from = std::min(listAnchorColumn, listCursorColumn);
+    return QString::fromLatin1(line.data() + from, std::abs(listCursorColumn - listAnchorColumn));
 }
 
 void LineListView::ensureListCursorVisible() {
@@ -579,7 +627,9 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (listLines && event->matches(QKeySequence::Copy)) {
-        // The list form has no selection: nothing to copy.
+        // The double-clicked word, if any: the list holds no other selection.
+        if (listAnchorColumn >= 0)
+            QGuiApplication::clipboard()->setText(listSelectedText());
         event->accept();
         return;
     }
@@ -646,6 +696,7 @@ void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
             const QPoint at = event->position().toPoint();
             const int line = listLineAt(at.y());
             moveListCursor(line, listColumnAt(line, at.x()));
+            selectListWord();
             emit doubleClicked();
         }
         event->accept();

@@ -118,6 +118,9 @@ private:
     [[nodiscard]] qreal listColumnX(int line, int column) const;
     void updateListScrollBars();
     void moveListCursor(int line, int column);
+    // Selects the word at the cursor, as a double-click in the document does.
+    void selectListWord();
+    [[nodiscard]] QString listSelectedText() const;
     void ensureListCursorVisible();
     // Runs a step of the base class that sets the scroll bars from the (empty) document, and
     // puts the list's ranges and position back.
@@ -132,6 +135,9 @@ private:
     int listLeft = 0; // horizontal scroll (pixels)
     int listCursorRow = 0;
     int listCursorColumn = 0; // in characters (bytes: the list is ASCII)
+    // The other end of a selection within the cursor line (the double-clicked word); -1 for
+    // none.
+    int listAnchorColumn = -1;
     // The widest line painted so far (pixels, margins included), as the document's layout
     // widens its scroll range as it lays out the lines it shows.
     qreal listWidestPx = 0;

@@ -69,11 +69,11 @@ struct Pair {
         RunPendingEvents();
     }
 
-    // The point in the viewport of the middle of line i, column 3, from the document's own
-    // geometry.
-    QPoint pointOfLine(int i) {
+    // The point in the viewport of the middle of line i at a column (at most its end), from
+    // the document's own geometry.
+    QPoint pointOfLine(int i, int column = 3) {
         QTextCursor cursor(document.document()->findBlockByNumber(i));
-        cursor.setPosition(cursor.position() + std::min(3, cursor.block().length() - 1));
+        cursor.setPosition(cursor.position() + std::min(column, cursor.block().length() - 1));
         return document.cursorRect(cursor).center();
     }
 };
@@ -198,16 +198,17 @@ TEST(LineListFormTest, ClickAndDoubleClickChooseTheLineWithoutTheDocument) {
         const char* name;
         int top;
         int line;
-    } cases[] = {{"FirstLine", 0, 0},
-                 {"ThirdLine", 0, 2},
-                 {"Scrolled", 4000, 4005},
-                 {"EmptyLine", 0, 3},
-                 {"LastLine", 100000, LargeList().size() - 1}};
+        int column;
+    } cases[] = {{"FirstLine", 0, 0, 3},
+                 {"ThirdLineCallsign", 0, 2, 19},
+                 {"Scrolled", 4000, 4005, 30},
+                 {"EmptyLine", 0, 3, 0},
+                 {"LastLine", 100000, static_cast<int>(LargeList().size()) - 1, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pair pair(LargeList());
         pair.scrollTo(c.top);
-        const QPoint at = pair.pointOfLine(c.line);
+        const QPoint at = pair.pointOfLine(c.line, c.column);
         for (LineListView* view : {&pair.list, &pair.document}) {
             QSignalSpy clicks(view, &LineListView::clicked);
             QSignalSpy doubleClicks(view, &LineListView::doubleClicked);
@@ -219,6 +220,16 @@ TEST(LineListFormTest, ClickAndDoubleClickChooseTheLineWithoutTheDocument) {
         }
         EXPECT_EQ(pair.list.cursorLineText(), pair.document.cursorLineText());
         EXPECT_EQ(pair.list.cursorLineText(), LargeList()[static_cast<std::size_t>(c.line)]);
+        // The double-clicked word is shown selected, and Ctrl+C copies it.
+        for (LineListView* view : {&pair.list, &pair.document})
+            view->clearFocus();
+        EXPECT_EQ(DifferingPixels(pair, c.name), 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(&pair.document, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(&pair.list, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
         EXPECT_TRUE(pair.list.holdsList());
     }
 }
@@ -274,29 +285,36 @@ TEST(LineListFormTest, KeysMoveTheCursorLineAsInTheDocument) {
 TEST(LineListFormTest, FirstEditBuildsTheDocumentAndAppliesTheEdit) {
     const struct {
         const char* name;
-        std::function<void(LineListView&)> edit;
+        std::function<void(LineListView&, QPoint)> edit; // the point: of the line clicked
     } cases[] = {
-        {"Typing", [](LineListView& view) { QTest::keyClicks(&view, QStringLiteral("ab")); }},
-        {"Backspace", [](LineListView& view) { QTest::keyClick(&view, Qt::Key_Backspace); }},
-        {"Delete", [](LineListView& view) { QTest::keyClick(&view, Qt::Key_Delete); }},
-        {"Return", [](LineListView& view) { QTest::keyClick(&view, Qt::Key_Return); }},
+        {"Typing",
+         [](LineListView& view, QPoint) { QTest::keyClicks(&view, QStringLiteral("ab")); }},
+        {"TypingOverADoubleClickedWord",
+         [](LineListView& view, QPoint at) {
+             QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at + QPoint(100, 0));
+             QTest::keyClicks(&view, QStringLiteral("ab"));
+         }},
+        {"Backspace",
+         [](LineListView& view, QPoint) { QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"Delete", [](LineListView& view, QPoint) { QTest::keyClick(&view, Qt::Key_Delete); }},
+        {"Return", [](LineListView& view, QPoint) { QTest::keyClick(&view, Qt::Key_Return); }},
         {"ShiftEndSelectsThenTyping",
-         [](LineListView& view) {
+         [](LineListView& view, QPoint) {
              QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
              QTest::keyClicks(&view, QStringLiteral("x"));
          }},
         {"Paste",
-         [](LineListView& view) {
+         [](LineListView& view, QPoint) {
              QGuiApplication::clipboard()->setText(QStringLiteral("pasted;1"));
              QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
          }},
         {"PasteSlot",
-         [](LineListView& view) {
+         [](LineListView& view, QPoint) {
              QGuiApplication::clipboard()->setText(QStringLiteral("pasted;2"));
              view.paste();
          }},
         {"SelectAllAndDelete",
-         [](LineListView& view) {
+         [](LineListView& view, QPoint) {
              QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(&view, Qt::Key_Delete);
          }},
@@ -310,7 +328,7 @@ TEST(LineListFormTest, FirstEditBuildsTheDocumentAndAppliesTheEdit) {
             view->setFocus();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
             QSignalSpy changes(view, &QPlainTextEdit::textChanged);
-            c.edit(*view);
+            c.edit(*view, at);
             EXPECT_GE(changes.count(), 1);
         }
         EXPECT_FALSE(pair.list.holdsList());
