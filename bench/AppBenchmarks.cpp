@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the main window's two heavy steps after a fetch: the map redraw (Update:
 // picture load, then one marker per analysis line, into the off-screen MapBitmap) and the
-// filling of the analysis list SynEdit3.
+// filling of the analysis list SynEdit3, its reading back and its scrolling.
 //
 // Runs with a QApplication, on the offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // in a temporary working directory that holds the background picture.
@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -135,6 +136,60 @@ BENCHMARK(BM_FillAnalysisListAndPaint)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
+/// The analysis list filled with range(0) lines, as a list of lines (range(1) = 1, as the view
+/// keeps a large list) or in its text document (range(1) = 0, the peer).
+std::unique_ptr<LineListView> filledAnalysisList(benchmark::State& state) {
+    auto view = analysisListView();
+    view->setLines(analysisLines(state.range(0)));
+    if (state.range(1) == 0)
+        view->buildDocument();
+    QApplication::processEvents();
+    if (view->holdsList() != (state.range(1) != 0))
+        state.SkipWithError("the list is not held in the form asked for");
+    return view;
+}
+
+/// Reading every line of the analysis list back, as the map redraw, Statistikk and the CSV do
+/// (lines(), a copy); range(1) as for filledAnalysisList.
+void BM_ReadAnalysisList(benchmark::State& state) {
+    const auto view = filledAnalysisList(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->lines());
+    state.counters["per_line"] = perItem(static_cast<double>(state.range(0)));
+}
+BENCHMARK(BM_ReadAnalysisList)->Args({200000, 0})->Args({200000, 1})->Unit(benchmark::kMillisecond);
+
+/// As BM_ReadAnalysisList through sharedLines(), which hands out the list itself.
+void BM_ReadSharedAnalysisList(benchmark::State& state) {
+    const auto view = filledAnalysisList(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->sharedLines());
+}
+BENCHMARK(BM_ReadSharedAnalysisList)
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+/// Scrolling the analysis list of range(0) lines by range(2) pages and repainting it (list
+/// and line numbers) at once; range(1) as for filledAnalysisList. The list starts over from
+/// the top when the next step would pass its end.
+void BM_ScrollAnalysisList(benchmark::State& state) {
+    const auto view = filledAnalysisList(state);
+    QScrollBar* bar = view->verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + static_cast<int>(state.range(2)) * bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        view->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScrollAnalysisList)
+    ->Args({200000, 0, 1})
+    ->Args({200000, 1, 1})
+    ->Args({200000, 0, 400})
+    ->Args({200000, 1, 400})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -121,10 +121,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     ui->leSpotterCS->hide();
     ui->leSpotterCSLabel->hide();
     ui->SynEdit3->setLineNumbersShown(true);
-    // The page's lines and its spot rows wait aside until something reads them: nothing in
-    // the program reads the page's, and the rows are read back as the list holds them.
-    ui->SynEdit1->setDeferredWhileHidden(true);
-    ui->SynEdit2->setDeferredWhileHidden(true);
 
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Return in "Sender" or "QRA" runs the fetch as the button does.
@@ -178,7 +174,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     // map; the list's own changes of its cursor, as it is filled, choose nothing.
     connect(ui->SynEdit3, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (ui->SynEdit3->hasFocus())
-            ui->PaintBox1->setChosenLine(ui->SynEdit3->textCursor().blockNumber());
+            ui->PaintBox1->setChosenLine(ui->SynEdit3->cursorLine());
     });
     ui->PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->PaintBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -484,11 +480,11 @@ void TfrmMain::Button2Click() {
     // they came; the view holds them as they came unless it could not keep their bytes (text
     // that is not UTF-8, a lone empty row), and then what it holds is analysed.
     std::unique_ptr<SpotPagePipeline> analysed = std::move(fetchedPage);
-    std::vector<std::string> rows = ui->SynEdit2->lines();
-    if (!analysed || analysed->spotRows() != rows) {
+    const std::shared_ptr<const std::vector<std::string>> rows = ui->SynEdit2->sharedLines();
+    if (!analysed || analysed->spotRows() != *rows) {
         analysed = std::make_unique<SpotPagePipeline>(std::string(), SpotPagePipeline::Keep{},
                                                       shownSide);
-        analysed->analyseSpotRows(std::move(rows));
+        analysed->analyseSpotRows(std::vector<std::string>(*rows));
     }
     if (const std::optional<std::string>& grid = analysed->transmitterLocator())
         ui->Locator2->setText(fromUtf8(*grid));
@@ -684,11 +680,9 @@ int TfrmMain::markNewLines() {
 }
 
 void TfrmMain::markerClicked(int line) {
-    if (line < 0 || line >= ui->SynEdit3->blockCount())
+    if (line < 0 || line >= ui->SynEdit3->lineCount())
         return;
-    QTextCursor cursor(ui->SynEdit3->document()->findBlockByNumber(line));
-    ui->SynEdit3->setTextCursor(cursor);
-    ui->SynEdit3->ensureCursorVisible();
+    ui->SynEdit3->setCursorLine(line);
     ui->PaintBox1->setChosenLine(line);
     SynEdit2DblClick();
 }
@@ -730,6 +724,8 @@ void TfrmMain::mapMenuChosen(const QAction* chosen) {
 }
 
 std::unique_ptr<QMenu> TfrmMain::createListMenu() {
+    // The standard items (undo, cut, paste, select all) work on the list's document.
+    ui->SynEdit3->buildDocument();
     std::unique_ptr<QMenu> menu(ui->SynEdit3->createStandardContextMenu());
     menu->addSeparator();
     QAction* saveList = menu->addAction(tr("Lagre liste som CSV\u2026"));
@@ -744,7 +740,7 @@ void TfrmMain::SaveListClick() {
         tr("CSV-filer (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string text = AnalysisCsvText(ui->SynEdit3->lines(), shownSide);
+    const std::string text = AnalysisCsvText(*ui->SynEdit3->sharedLines(), shownSide);
     QString errorText;
     const bool saved = saveWholeFile(
         path,

@@ -38,12 +38,12 @@ TEST(LineListViewTest, AppendSetAndClear) {
     EXPECT_EQ(view.lineCount(), 0);
 }
 
-// A hidden view that keeps a large list aside gives every read what the plain view gives: the
+// A view that keeps a large list as a list gives every read what the document gives: the
 // lines as the document holds them (bytes that are not UTF-8 replaced, a line end inside a
 // line splitting it), after a show, an append, a clearing and a setting anew too.
 TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
     const auto large = [](const std::string& odd) {
-        Lines lines(LineListView::DeferredFromLines, "2022-05-11 23:58;QY4GPA;JN88DL;-13;40");
+        Lines lines(LineListView::ListFormFromLines, "2022-05-11 23:58;QY4GPA;JN88DL;-13;40");
         lines[1] = "";
         lines[7] = odd;
         lines.back() = "last";
@@ -57,15 +57,15 @@ TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
         {"NotUtf8", large("\xFF\xFE;x")},
         {"CarriageReturnInside", large("a\rb")},
         {"LineSeparatorInside", large("a\u2028b")},
-        {"AllEmpty", Lines(LineListView::DeferredFromLines + 1, "")},
-        {"JustTooShort", Lines(LineListView::DeferredFromLines - 1, "x")},
+        {"AllEmpty", Lines(LineListView::ListFormFromLines + 1, "")},
+        {"JustTooShort", Lines(LineListView::ListFormFromLines - 1, "x")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LineListView plain;
         LineListView deferred;
-        deferred.setDeferredWhileHidden(true);
         plain.setLines(c.lines);
+        plain.buildDocument();
         deferred.setLines(c.lines);
         EXPECT_EQ(deferred.lineCount(), plain.lineCount());
         EXPECT_EQ(deferred.lines(), plain.lines());
@@ -73,7 +73,6 @@ TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
         EXPECT_EQ(deferred.cursorLineText(), plain.cursorLineText());
         // Printable ASCII is read from the list itself; the document waits.
         LineListView ascii;
-        ascii.setDeferredWhileHidden(true);
         ascii.setLines(c.lines);
         EXPECT_EQ(ascii.lines(), plain.lines());
         EXPECT_EQ(ascii.lineCount(), plain.lineCount());
@@ -87,23 +86,22 @@ TEST(LineListViewDeferredTest, ReadsGiveWhatThePlainViewGives) {
 
         // Each reading path on its own, from a fresh setting.
         LineListView shown;
-        shown.setDeferredWhileHidden(true);
         shown.setLines(c.lines);
         shown.show();
+        EXPECT_EQ(shown.lines(), plain.lines());
+        shown.buildDocument();
         EXPECT_EQ(shown.document()->toPlainText(), plain.document()->toPlainText());
         LineListView appended;
-        appended.setDeferredWhileHidden(true);
         appended.setLines(c.lines);
         appended.appendLines({"more"});
         plain.appendLines({"more"});
         EXPECT_EQ(appended.lines(), plain.lines());
         LineListView cleared;
-        cleared.setDeferredWhileHidden(true);
         cleared.setLines(c.lines);
         cleared.clearLines();
         EXPECT_EQ(cleared.lineCount(), 0);
         cleared.setLines(c.lines);
-        cleared.setDeferredWhileHidden(false);
+        cleared.buildDocument();
         EXPECT_EQ(cleared.document()->blockCount(), plain.lineCount() - 1);
     }
 }
