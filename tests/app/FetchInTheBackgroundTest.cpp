@@ -220,8 +220,9 @@ TEST_P(FetchCancel, LeavesEverythingAsItWas) {
     EXPECT_TRUE(shown() == before);
     EXPECT_EQ(window.mapBitmap(), mapBefore);
     EXPECT_TRUE(Child<QPushButton>(window, "Button1")->isEnabled());
-    if (!GetParam().byClick) // the focus goes back to the button it was on
+    if (!GetParam().byClick) { // the focus goes back to the button it was on
         EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>(window, "Button1"));
+    }
     EXPECT_FALSE(BoxRecorder::busyCursorShowing());
     EXPECT_TRUE(boxes.fetchFailures.empty());
     EXPECT_TRUE(boxes.errorReports.empty());
