@@ -69,7 +69,7 @@ public:
     /// The least length of a slice worth a thread of its own.
     static constexpr std::size_t DefaultSliceBytes = std::size_t{1} << 20;
     /// The least number of spot rows worth a thread of their own.
-    static constexpr std::size_t SpotRowsPerSlice = 8192;
+    static constexpr std::size_t SpotRowsPerSlice = 2048;
 
     /// Analyses spot rows as they stand, in place of a query page: those of a wspr.live
     /// answer (no date filter, no table to look for); many of them in slices on threads, as

@@ -41,7 +41,7 @@ constexpr std::size_t ColumnCount = WsprLiveColumns.size();
 /// The key of ClickHouse's count of the rows a question with LIMIT finds, the limit aside.
 constexpr std::string_view RowsBeforeLimitKey = "rows_before_limit_at_least";
 /// The least number of rows worth a thread of their own.
-constexpr std::size_t RowsPerSlice = 8192;
+constexpr std::size_t RowsPerSlice = 2048;
 /// The most threads the rows are read on.
 constexpr unsigned MaxThreads = 8;
 
