@@ -644,13 +644,17 @@ void LineListView::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+void LineListView::moveListCursorTo(QPoint at) {
+    const int line = listLineAt(at.y());
+    moveListCursor(line, listColumnAt(line, at.x()));
+}
+
 void LineListView::mousePressEvent(QMouseEvent* event) {
     settleList();
     if (listLines) {
         if (event->button() == Qt::LeftButton) {
             const QPoint at = event->position().toPoint();
-            const int line = listLineAt(at.y());
-            moveListCursor(line, listColumnAt(line, at.x()));
+            moveListCursorTo(at);
             listPressPos = at;
             listPressed = true;
             emit clicked();
@@ -693,9 +697,7 @@ void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
     settleList();
     if (listLines) {
         if (event->button() == Qt::LeftButton) {
-            const QPoint at = event->position().toPoint();
-            const int line = listLineAt(at.y());
-            moveListCursor(line, listColumnAt(line, at.x()));
+            moveListCursorTo(event->position().toPoint());
             selectListWord();
             emit doubleClicked();
         }

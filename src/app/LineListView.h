@@ -118,6 +118,8 @@ private:
     [[nodiscard]] qreal listColumnX(int line, int column) const;
     void updateListScrollBars();
     void moveListCursor(int line, int column);
+    // Puts the cursor where a click at this point of the viewport puts it.
+    void moveListCursorTo(QPoint at);
     // Selects the word at the cursor, as a double-click in the document does.
     void selectListWord();
     [[nodiscard]] QString listSelectedText() const;
