@@ -443,8 +443,8 @@ public:
             if (document.get_int64().error() && document.get_uint64().error()
                 && document.get_double().error()) {
                 // simdjson stands before the number still: the whole text must be it.
-                (void)numberOfToken(trimmed(
-                    text.substr(text.find_first_not_of(" \t\r\n") % (text.size() + 1))));
+                (void)numberOfToken(
+                    trimmed(text.substr(text.find_first_not_of(" \t\r\n") % (text.size() + 1))));
                 readWhole = true;
             }
             break;
