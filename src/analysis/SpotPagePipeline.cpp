@@ -2,9 +2,9 @@
 #include "analysis/SpotPagePipeline.h"
 
 #include "analysis/LinjeType.h"
-#include "analysis/RunOnThreads.h"
 #include "retrieval/PageLines.h"
 #include "retrieval/SpotRowExtraction.h"
+#include "text/RunOnThreads.h"
 
 #include <algorithm>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
 
-#include "analysis/RunOnThreads.h"
+#include "text/RunOnThreads.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,6 @@
 #include "app/VindroskApplication.h"
 
 #include "analysis/AnalysisLineFields.h"
-#include "analysis/RunOnThreads.h"
 #include "analysis/SpotAnalysis.h"
 #include "geo/Locator.h"
 #include "map/MapPictureTag.h"
@@ -15,6 +14,7 @@
 #include "retrieval/SpotQuery.h"
 #include "text/ConversionError.h"
 #include "text/NumberText.h"
+#include "text/RunOnThreads.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log command on a page file.
 
-#include "analysis/RunOnThreads.h"
 #include "analysis/SpotPagePipeline.h"
 #include "cli/LogCommand.h"
 #include "cli/LogCommandOutput.h"
+#include "text/RunOnThreads.h"
 
 #include "retrieval/SpotRowExtraction.h"
 #include "retrieval/SpotSource.h"

@@ -6,6 +6,7 @@
 #include "retrieval/SpotQuery.h"
 #include "retrieval/WsprLiveAnswer.h"
 #include "text/AsciiText.h"
+#include "text/RunOnThreads.h"
 #include "text/VisibleText.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,6 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -897,19 +897,7 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
         found[k] = readRows(whole, frame, p.expected, rowCount * k / slices,
                             rowCount * (k + 1) / slices, frameFault.empty(), rows);
     };
-    std::vector<std::jthread> helpers;
-    std::vector<std::size_t> left;
-    for (std::size_t k = 1; k < slices; ++k) {
-        try {
-            helpers.emplace_back(readSlice, k);
-        } catch (const std::system_error&) {
-            left.push_back(k);
-        }
-    }
-    readSlice(0);
-    for (const std::size_t k : left)
-        readSlice(k);
-    helpers.clear();
+    RunOnThreads(slices, readSlice);
     for (const RowsRead& read : found) {
         if (read.notJson)
             refuse(notJsonText(*read.notJson));

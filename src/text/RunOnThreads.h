@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Work shared out over threads: the slices of a large page.
+// Work shared out over threads: the slices of a large page, of an answer's rows.
 #pragma once
 
 #include <cstddef>
