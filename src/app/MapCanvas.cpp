@@ -340,7 +340,10 @@ void MapCanvas::redraw() {
         finishRedraw(shading->beyondRim);
         return;
     }
-    const std::vector<std::string> lines = lineSource ? lineSource() : std::vector<std::string>();
+    const std::shared_ptr<const std::vector<std::string>> heldLines
+        = lineSource ? lineSource() : nullptr;
+    static const std::vector<std::string> noLines;
+    const std::vector<std::string>& lines = heldLines ? *heldLines : noLines;
     // The plain red numbered rings are copied from stamps as each line is read; any other
     // look is drawn once every line's point is known.
     const bool plain = options == MapMarkerOptions() && newLines.empty() && !chosen;
@@ -888,11 +891,11 @@ bool MapCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const std::optional<int> line = lineAt(help->pos());
-        const std::vector<std::string> lines
-            = line && lineSource ? lineSource() : std::vector<std::string>();
-        if (line && static_cast<std::size_t>(*line) < lines.size()) {
+        const std::shared_ptr<const std::vector<std::string>> lines
+            = line && lineSource ? lineSource() : nullptr;
+        if (lines && static_cast<std::size_t>(*line) < lines->size()) {
             QToolTip::showText(help->globalPos(),
-                               markerToolTip(lines[static_cast<std::size_t>(*line)]), this);
+                               markerToolTip((*lines)[static_cast<std::size_t>(*line)]), this);
         } else {
             QToolTip::hideText();
             event->ignore();

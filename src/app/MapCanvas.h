@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class MapCanvas : public QWidget {
 
 public:
     /// The lines whose markers a redraw draws, the analysis list's lines at that moment.
-    using LineSource = std::function<std::vector<std::string>()>;
+    using LineSource = std::function<std::shared_ptr<const std::vector<std::string>>()>;
     /// The transmitter's locator (the QRA box), as the user typed it: the picture's tag is
     /// compared with it, and the notes offer a map for it.
     using LocatorSource = std::function<QString()>;

@@ -154,7 +154,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
     connect(ui->SynEdit2, &LineListView::clicked, this, [this] { SynEdit2DblClick(); });
     connect(ui->SynEdit2, &LineListView::doubleClicked, this, [this] { SynEdit2DblClick(); });
     connect(ui->SynEdit2, &QPlainTextEdit::textChanged, this, [this] { SynEdit2Change(); });
-    ui->PaintBox1->setLineSource([this] { return ui->SynEdit3->lines(); });
+    ui->PaintBox1->setLineSource([this] { return ui->SynEdit3->sharedLines(); });
     ui->PaintBox1->setLocatorSource([this] { return ui->Locator2->text(); });
     ui->PaintBox1->setRowSource([this] { return ui->SynEdit2->lines(); });
     ui->PaintBox1->setThresholdSource([this]() -> std::optional<int> {
@@ -543,7 +543,7 @@ void TfrmMain::Button5Click() {
         });
     }
     frmStat->setSide(shownSide);
-    frmStat->setLines(ui->SynEdit3->lines());
+    frmStat->setLines(ui->SynEdit3->sharedLines());
     frmStat->showInFront();
 }
 
@@ -579,7 +579,7 @@ void TfrmMain::SynEdit3Change() {
         statisticsPending = false;
         if (frmStat->isVisible()) {
             frmStat->setSide(shownSide);
-            frmStat->setLines(ui->SynEdit3->lines());
+            frmStat->setLines(ui->SynEdit3->sharedLines());
         }
     });
 }

@@ -184,7 +184,7 @@ TfrmStat::TfrmStat(QWidget* mainWindow)
 
     connect(ui->tblReporters, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { tblReportersDblClick(index.row()); });
-    setLines({});
+    setLines(std::vector<std::string>());
 }
 
 TfrmStat::~TfrmStat() = default;
@@ -198,8 +198,12 @@ void TfrmStat::setSide(SpotSide side) {
 }
 
 void TfrmStat::setLines(std::vector<std::string> newLines) {
+    setLines(std::make_shared<const std::vector<std::string>>(std::move(newLines)));
+}
+
+void TfrmStat::setLines(std::shared_ptr<const std::vector<std::string>> newLines) {
     lines = std::move(newLines);
-    stats = ComputeSpotStatisticsOnThreads(lines, SpotStatisticsSlices(lines.size()));
+    stats = ComputeSpotStatisticsOnThreads(*lines, SpotStatisticsSlices(lines->size()));
     ui->lblSummary->setText(SummaryText(stats, linesSide));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tsMottakere),
                                  linesSide == SpotSide::Receiver ? tr("Sendere") : tr("Mottakere"));
@@ -225,7 +229,7 @@ void TfrmStat::showInFront() {
 void TfrmStat::tblReportersDblClick(int row) {
     if (!handOver || row < 0 || row >= reporterModel->rowCount())
         return;
-    handOver(lines.at(reporterModel->reporterAt(row).bestLine));
+    handOver(lines->at(reporterModel->reporterAt(row).bestLine));
 }
 
 bool TfrmStat::eventFilter(QObject* watched, QEvent* event) {

@@ -45,6 +45,8 @@ public:
 
     /// Recomputes the statistics of the analysis list's lines and redraws every page.
     void setLines(std::vector<std::string> lines);
+    /// The same for lines held elsewhere too (LineListView::sharedLines): they are not copied.
+    void setLines(std::shared_ptr<const std::vector<std::string>> lines);
     [[nodiscard]] const SpotStatistics& statistics() const { return stats; }
 
     /// Shows the window and brings it to the front; centred over the main window on the
@@ -84,7 +86,7 @@ private:
     const std::unique_ptr<Ui::frmStat> ui;
     ReporterTableModel* reporterModel = nullptr;
     HandOver handOver;
-    std::vector<std::string> lines;
+    std::shared_ptr<const std::vector<std::string>> lines;
     SpotStatistics stats;
     bool placed = false;
     SpotSide linesSide = SpotSide::Transmitter;

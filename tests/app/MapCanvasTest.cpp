@@ -175,7 +175,7 @@ TEST_F(MapCanvasTest, DensityIsCountedOncePerLineList) {
     int reads = 0;
     canvas->setLineSource([&] {
         ++reads;
-        return lines;
+        return std::make_shared<const std::vector<std::string>>(lines);
     });
     canvas->redraw();
     const QImage first = canvas->mapBitmap().copy();
