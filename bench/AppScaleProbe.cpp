@@ -2,10 +2,10 @@
 // vindrosk_app_scale_probe BASE CALLSIGN DATE [--receiver]: the main window at full scale.
 // It makes the window (source wspr.live at BASE, the callsign in "Sender", every band,
 // "Hele dagen", the date, "Som mottaker" with --receiver), shows it with Statistikk open,
-// fetches the question's answer once alone (the server's time and the transfer, to the
-// answer's last byte), then clicks "Hent logg" and processes events until the list, the map
-// and Statistikk are painted. It then scrolls the list a page at a time and resizes Statistikk,
-// timing each repaint, and writes one line on standard output:
+// fetches the question's answer alone (the server's time and the transfer, to the answer's
+// last byte: the median of five fetches), then clicks "Hent logg" and processes events until
+// the list, the map and Statistikk are painted. It then scrolls the list a page at a time and
+// resizes Statistikk, timing each repaint, and writes one line on standard output:
 //
 //   lines=N fetch-ms=MS click-to-painted-ms=MS after-last-byte-ms=MS click-ms=MS
 //   list-scroll-max-ms=MS list-scroll-median-ms=MS stats-resize-max-ms=MS
@@ -89,16 +89,17 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     TfrmStat* stats = window.statisticsWindow();
 
-    // The server's time and the transfer, alone: the same question, fetched twice (the
-    // second, as warm as the click's, counts).
+    // The server's time and the transfer, alone: the same question, fetched six times; the
+    // median of the last five (as warm as the click's) counts, so that one slow fetch does not
+    // move the time after the last byte.
     WsprLiveQuestion question;
     (receiver ? question.reporter : question.sender) = argv[2];
     question.bandPosition = 0;
     question.limitPosition = WsprLiveWholeDayPosition;
     question.dateText = argv[3];
     const std::string address = BuildWsprLiveQueryAddress(base, question);
-    double fetchMs = 0.0;
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> fetches;
+    for (int round = 0; round < 6; ++round) {
         std::string body;
         std::string errorText;
         const double start = monotonicMs();
@@ -106,8 +107,10 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "vindrosk_app_scale_probe: %s\n", errorText.c_str());
             return 1;
         }
-        fetchMs = monotonicMs() - start;
+        if (round > 0)
+            fetches.push_back(monotonicMs() - start);
     }
+    const double fetchMs = median(fetches);
 
     auto* list = child<LineListView>(window, "SynEdit3");
     // The fetch runs on its worker: the click returns at once, and the steps after the fetch

@@ -143,9 +143,9 @@ echo "transfer and the reading of the saved answer take together ($fetch_sum ms)
 echo
 echo "The window (\`bench/AppScaleProbe.cpp\`, offscreen): wspr.live, \"Som mottaker\", \"Hele dagen\","
 echo "Statistikk open; the best of three runs. \"After the last byte\" is the click to the painted"
-echo "list, map and Statistikk, less the same answer's fetch alone; the scrolling repaints the list"
-echo "a page (and every tenth step 400 pages) at a time, 40 steps; the resizing changes"
-echo "Statistikk's size 12 times."
+echo "list, map and Statistikk, less the same answer's fetch alone (the median of five fetches);"
+echo "the scrolling repaints the list a page (and every tenth step 400 pages) at a time, 40 steps;"
+echo "the resizing changes Statistikk's size 12 times."
 echo
 echo "| Day | Fetch alone | After the last byte (target ≤ 500 ms) | List scroll repaint, max (target < 50 ms) | Statistikk resize repaint, max (target < 50 ms) | Peak memory (target ≤ 400 MB) |"
 echo "|---|---:|---:|---:|---:|---:|"
