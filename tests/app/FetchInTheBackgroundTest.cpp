@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -104,6 +105,15 @@ TEST_F(FetchInTheBackgroundTest, WindowAnswersWhileTheFetchRuns) {
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(BoxRecorder::busyCursorShowing());
     EXPECT_EQ(window.mapNotes().value(0), QStringLiteral("Henter \u2026 0 kB (Esc avbryter)"));
+    // Every note the event loop shows from here on, however long the steps below hold it.
+    QStringList notesShown;
+    QTimer noteWatch;
+    QObject::connect(&noteWatch, &QTimer::timeout, [this, &notesShown] {
+        const QString note = window.mapNotes().value(0);
+        if (notesShown.isEmpty() || notesShown.last() != note)
+            notesShown.append(note);
+    });
+    noteWatch.start(5);
 
     // A timer fires, the statistics and the calculator open, all while the fetch waits.
     bool fired = false;
@@ -125,17 +135,14 @@ TEST_F(FetchInTheBackgroundTest, WindowAnswersWhileTheFetchRuns) {
     QTest::keyClick(sender, Qt::Key_Return);
     EXPECT_FALSE(window.startFetch(FetchPurpose::User));
 
-    // The note follows the bytes as they come.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-            return window.mapNotes().value(0)
-                == QStringLiteral("Henter \u2026 1 kB (Esc avbryter)");
-        },
-        10000))
-        << window.mapNotes().value(0).toStdString();
-
-    const std::optional<FetchOutcome> outcome = WaitForFetch(window);
-    ASSERT_TRUE(outcome.has_value());
+    // The note follows the bytes as they come (it may have ended before this line is reached).
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.empty(); }, 30000));
+    noteWatch.stop();
+    const QRegularExpression counted(
+        QStringLiteral("^Henter \u2026 [1-9][0-9]* kB \\(Esc avbryter\\)$"));
+    EXPECT_FALSE(notesShown.filter(counted).isEmpty())
+        << notesShown.join(QStringLiteral(" | ")).toStdString();
+    const FetchOutcome* outcome = &outcomes.front();
     EXPECT_EQ(outcome->kind, FetchOutcome::Kind::Succeeded);
     EXPECT_EQ(outcome->purpose, FetchPurpose::User);
     EXPECT_EQ(outcomes.size(), 1u);
