@@ -5,6 +5,7 @@
 #include "geo/GreatCircle.h"
 #include "geo/Locator.h"
 #include "text/NumberText.h"
+#include "text/RunOnThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -329,14 +330,13 @@ void summarise(GroupGathering& gathered, const ComparisonOptions& options, Compa
 }
 
 /// Runs task(i) for every i below count on up to threads threads (0: as many as the machine
-/// runs at once, at most MostThreads), the calling thread one of them, each taking the next i
+/// runs at once, DefaultThreadCount), the calling thread one of them, each taking the next i
 /// left. Without a thread to start, the calling thread does it all. The first exception of a
 /// task is thrown once every thread has ended.
-constexpr unsigned MostThreads = 8;
 
 template <typename Task> void runSpread(std::size_t count, unsigned threads, const Task& task) {
     if (threads == 0)
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
+        threads = DefaultThreadCount();
     std::atomic<std::size_t> next{0};
     std::mutex failureMutex;
     std::exception_ptr failure;

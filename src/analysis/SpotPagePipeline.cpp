@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <thread>
 #include <utility>
 
 /// The analysis of a page, or of a slice of one: its lines split, its rows picked and
@@ -167,8 +166,7 @@ void SpotPagePipeline::analyseSpotRows(std::vector<std::string> rows, std::strin
         keptPageLines = SplitPageLines(answerBody);
     // In slices of rows, each on a thread of its own; the span counts every row, those after
     // a failure too.
-    const std::size_t count
-        = std::clamp<std::size_t>(rows.size() / SpotRowsPerSlice, 1, DefaultThreads());
+    const std::size_t count = SliceCount(rows.size(), SpotRowsPerSlice);
     std::vector<Slice> found(count);
     RunOnThreads(count, [&](std::size_t k) {
         Reading reading(dateText, Keep{false, false}, true, side);
@@ -220,7 +218,7 @@ void SpotPagePipeline::join(std::vector<Slice>& found) {
 }
 
 unsigned SpotPagePipeline::DefaultThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return DefaultThreadCount();
 }
 
 bool SpotPagePipeline::lacksSpotTable() const {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -245,6 +244,5 @@ SpotStatistics ComputeSpotStatisticsOnThreads(const std::vector<std::string>& li
 }
 
 std::size_t SpotStatisticsSlices(std::size_t lineCount) {
-    return std::clamp<std::size_t>(lineCount / LinesPerStatisticsSlice, 1,
-                                   std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return SliceCount(lineCount, LinesPerStatisticsSlice);
 }

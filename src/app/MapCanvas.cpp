@@ -26,7 +26,6 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include <QFileInfo>
@@ -603,8 +602,7 @@ int MapCanvas::drawDensity(const std::vector<std::string>& lines, std::size_t sl
 }
 
 std::size_t MapCanvas::DensitySlices(std::size_t lineCount) {
-    return std::clamp<std::size_t>(lineCount / LinesPerDensitySlice, 1,
-                                   std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return SliceCount(lineCount, LinesPerDensitySlice);
 }
 
 bool MapCanvas::shadingIsCurrent() const {

@@ -22,7 +22,6 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -42,8 +41,6 @@ constexpr std::size_t ColumnCount = WsprLiveColumns.size();
 constexpr std::string_view RowsBeforeLimitKey = "rows_before_limit_at_least";
 /// The least number of rows worth a thread of their own.
 constexpr std::size_t RowsPerSlice = 2048;
-/// The most threads the rows are read on.
-constexpr unsigned MaxThreads = 8;
 
 /// What a column's cells hold, with the range of an integer column.
 struct ColumnKind {
@@ -826,8 +823,7 @@ struct WsprLiveAnswerReader::Parse {
     std::size_t maxBytes;
     std::string body;
     std::optional<std::string> refused; ///< the message every later call throws
-    std::optional<std::uint64_t> rowsBefore;
-    bool finished = false;
+    std::optional<std::uint64_t> rowsBefore; ///< set by finish
 };
 
 WsprLiveAnswerReader::WsprLiveAnswerReader(const WsprLiveQuestion& question)
@@ -888,9 +884,7 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
     const std::string frameFault = frame.failure();
     // The rows in slices, each on a thread of its own.
     const std::size_t rowCount = frame.rows.size();
-    const std::size_t slices
-        = std::clamp<std::size_t>(rowCount / RowsPerSlice, 1,
-                                  std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
+    const std::size_t slices = SliceCount(rowCount, RowsPerSlice);
     std::vector<RowsRead> found(slices);
     std::vector<std::string> rows(frameFault.empty() ? rowCount : 0);
     const auto readSlice = [&](std::size_t k) {
@@ -910,12 +904,11 @@ std::vector<std::string> WsprLiveAnswerReader::finish() {
     }
     p.unpad();
     p.rowsBefore = frame.rowsBefore;
-    p.finished = true;
     return rows;
 }
 
 std::optional<std::uint64_t> WsprLiveAnswerReader::rowsBeforeLimit() const {
-    return parse->finished ? parse->rowsBefore : std::nullopt;
+    return parse->rowsBefore;
 }
 
 std::string WsprLiveAnswerReader::takeBody() {

@@ -2,10 +2,22 @@
 // Work shared out over threads: the slices of a large page, of an answer's rows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+/// The most threads work is shared out over: as many as the machine runs at once, at most 8.
+[[nodiscard]] inline unsigned DefaultThreadCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+/// How many slices count items are shared out in: each of at least leastPerSlice items, one
+/// at least and at most DefaultThreadCount().
+[[nodiscard]] inline std::size_t SliceCount(std::size_t count, std::size_t leastPerSlice) {
+    return std::clamp<std::size_t>(count / leastPerSlice, 1, DefaultThreadCount());
+}
 
 /// Runs job(k) for every k below count: job(0) on the calling thread, the others each on a
 /// thread of its own, or on the calling thread too when no thread can be started for them.
